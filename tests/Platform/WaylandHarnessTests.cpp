@@ -5,11 +5,13 @@
 #include "X11Server.h"
 #include "fixtures/WaylandTestClient.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -19,33 +21,49 @@ namespace {
 
 constexpr int BoundMs = 5000; // the compositor relays in milliseconds; CI may be slow
 
-// Counts the crossings Qt reports for an X window.
-class CrossingWindow : public QWindow {
+// Counts the crossings the X server reports for a window of another client.
+class Crossings final : public QAbstractNativeEventFilter {
 public:
+    explicit Crossings(xcb_window_t window)
+        : m_window(window)
+    {
+        const std::uint32_t mask = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+        xcb_change_window_attributes(X11Server::connection(), window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(X11Server::connection());
+        qApp->installNativeEventFilter(this);
+    }
+    ~Crossings() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<xcb_generic_event_t *>(message);
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_ENTER_NOTIFY || type == XCB_LEAVE_NOTIFY) {
+            const auto *crossing = static_cast<const xcb_enter_notify_event_t *>(message);
+            // Moves between the window and its own children are no crossing.
+            if (crossing->event == m_window && crossing->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+                (type == XCB_ENTER_NOTIFY ? enters : leaves) += 1;
+        }
+        return false;
+    }
+    xcb_window_t window() const { return m_window; }
     int enters = 0;
     int leaves = 0;
 
-protected:
-    bool event(QEvent *event) override
-    {
-        enters += event->type() == QEvent::Enter;
-        leaves += event->type() == QEvent::Leave;
-        return QWindow::event(event);
-    }
+private:
+    xcb_window_t m_window;
 };
 
 // Where the X server has the window, in root coordinates: the compositor
 // places and decorates it as it likes.
-QRect rootGeometry(const QWindow &window)
+QRect rootGeometry(xcb_window_t window)
 {
     xcb_connection_t *c = X11Server::connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-        xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, xcb_window_t(window.winId()), root, 0, 0), nullptr),
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr),
         &std::free);
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window.winId())), nullptr), &std::free);
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
     return at && size ? QRect(at->dst_x, at->dst_y, size->width, size->height) : QRect();
 }
 
@@ -59,8 +77,7 @@ TEST(WaylandHarnessOnWayland, TheCompositorAndItsXDisplayAnswer)
     EXPECT_EQ(xcb_connection_has_error(X11Server::connection()), 0);
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     EXPECT_TRUE(QFileInfo(wayland).isAbsolute()) << wayland.toStdString();
-    if (compositor == QLatin1String("sway"))
-        EXPECT_FALSE(qEnvironmentVariableIsEmpty("SWAYSOCK"));
+    EXPECT_EQ(compositor == QLatin1String("sway"), !qEnvironmentVariableIsEmpty("SWAYSOCK"));
 }
 
 TEST(WaylandHarnessOnWayland, AWaylandWindowGoesFullScreenAndBackOnRequest)
@@ -81,34 +98,55 @@ TEST(WaylandHarnessOnWayland, AnXWindowSeesThePointerLeaveOntoWaylandAndComeBack
 {
     WaylandTestClient wayland;
     ASSERT_TRUE(wayland.showWindow());
-    CrossingWindow window;
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, BoundMs));
-    ASSERT_TRUE(X11Server::settled());
-    const QRect area = rootGeometry(window);
-    ASSERT_FALSE(area.isEmpty());
-    const QRect screen = window.screen()->geometry();
+    // xlogo: a Qt window of this test under KWin 5.27 keeps the X pointer
+    // once it has it (moves off it reach XWayland neither as a Leave nor as
+    // motion), which is for the app's own tests to pin down.
+    QProcess xlogo;
+    xlogo.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("300x200")});
+    ASSERT_TRUE(xlogo.waitForStarted(BoundMs));
+    const auto stop = qScopeGuard([&] {
+        xlogo.kill();
+        xlogo.waitForFinished();
+    });
+    const QString found = X11Server::output(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"),
+            QStringLiteral("xlogo")})
+                              .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(found.isEmpty());
+    Crossings window(xcb_window_t(found.toULong()));
+    // The compositor places the window once it has its first frame. XWayland
+    // learns where the pointer is only over its own surfaces, so once it
+    // reports the point the pointer was moved to, the pointer is over xlogo.
+    QRect area;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            area = rootGeometry(window.window());
+            return WaylandTestClient::movePointer(area.center())
+                && QTest::qWaitFor([&] { return QCursor::pos() == area.center(); }, 200);
+        },
+        BoundMs));
+    ASSERT_EQ(rootGeometry(window.window()), area);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // On sway the two windows tile the output side by side, so a point beside
     // the X window lies on the Wayland one.
     const QPoint beside(area.left() > 20 ? 10 : screen.right() - 10, area.center().y());
     ASSERT_FALSE(area.contains(beside));
 
-    // The pointer may start over the X window: out first. Crossings
-    // alternate, so the pointer is out once there were as many of each.
     ASSERT_TRUE(WaylandTestClient::movePointer(beside));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.enters == window.leaves; }, BoundMs));
+    const int leaves = window.leaves;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.leaves == leaves + 1; }, BoundMs));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const QPoint over = area.center() + QPoint(round * 3, 0);
-        const int crossings = window.enters;
+        const int enters = window.enters;
+        const int leaves = window.leaves;
         ASSERT_TRUE(WaylandTestClient::movePointer(over));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.enters == crossings + 1; }, BoundMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.enters == enters + 1; }, BoundMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == over; }, BoundMs));
-        EXPECT_EQ(window.leaves, crossings);
+        EXPECT_EQ(window.leaves, leaves);
 
         ASSERT_TRUE(WaylandTestClient::movePointer(beside));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.leaves == crossings + 1; }, BoundMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.leaves == leaves + 1; }, BoundMs));
         ASSERT_TRUE(X11Server::settled());
         EXPECT_EQ(QCursor::pos(), over) << "the X pointer stays where the X window last saw it";
     }
