@@ -66,14 +66,19 @@ Track Track::fromJson(const QJsonValue &value)
 QJsonValue PlaybackCapabilities::toJson() const
 {
     return QJsonObject{{QStringLiteral("canSeek"), canSeek}, {QStringLiteral("canShuffle"), canShuffle},
-        {QStringLiteral("canRepeat"), canRepeat}};
+        {QStringLiteral("canRepeat"), canRepeat}, {QStringLiteral("canPlay"), canPlay},
+        {QStringLiteral("canPause"), canPause}, {QStringLiteral("canGoNext"), canGoNext},
+        {QStringLiteral("canGoPrevious"), canGoPrevious}};
 }
 
 PlaybackCapabilities PlaybackCapabilities::fromJson(const QJsonValue &value)
 {
     const QJsonObject o = json::asObject(value);
+    const auto transport
+        = [&](const char *key) { return json::optionalBoolean(o, QString::fromLatin1(key)).value_or(true); };
     return PlaybackCapabilities{json::boolean(o, QStringLiteral("canSeek")),
-        json::boolean(o, QStringLiteral("canShuffle")), json::boolean(o, QStringLiteral("canRepeat"))};
+        json::boolean(o, QStringLiteral("canShuffle")), json::boolean(o, QStringLiteral("canRepeat")),
+        transport("canPlay"), transport("canPause"), transport("canGoNext"), transport("canGoPrevious")};
 }
 
 PlaybackSnapshot::PlaybackSnapshot(PlayerAvailability availability_, std::optional<Track> track_,

@@ -53,8 +53,15 @@ struct PlaybackCapabilities {
     bool canSeek = false;
     bool canShuffle = false;
     bool canRepeat = false;
+    // What the player declares of its transport. Files written before these
+    // existed lack them, and a player that says nothing can do all of it.
+    bool canPlay = true;
+    bool canPause = true;
+    bool canGoNext = true;
+    bool canGoPrevious = true;
 
     QJsonValue toJson() const;
+    // The transport keys may be absent (true); the first three are required.
     static PlaybackCapabilities fromJson(const QJsonValue &value);
 
     friend bool operator==(const PlaybackCapabilities &, const PlaybackCapabilities &) = default;

@@ -231,6 +231,12 @@ void PlaybackCoordinator::setSnapshot(PlaybackSnapshot snapshot)
         old.capabilities.canShuffle != now.capabilities.canShuffle, &PlaybackCoordinator::canShuffleChanged);
     announce(
         old.capabilities.canRepeat != now.capabilities.canRepeat, &PlaybackCoordinator::canRepeatChanged);
+    announce(old.capabilities.canPlay != now.capabilities.canPlay, &PlaybackCoordinator::canPlayChanged);
+    announce(old.capabilities.canPause != now.capabilities.canPause, &PlaybackCoordinator::canPauseChanged);
+    announce(
+        old.capabilities.canGoNext != now.capabilities.canGoNext, &PlaybackCoordinator::canGoNextChanged);
+    announce(old.capabilities.canGoPrevious != now.capabilities.canGoPrevious,
+        &PlaybackCoordinator::canGoPreviousChanged);
     announce(old.updatedAt != now.updatedAt, &PlaybackCoordinator::updatedAtChanged);
     announce(old.commandError != now.commandError, &PlaybackCoordinator::commandErrorChanged);
     emit snapshotChanged();

@@ -86,6 +86,10 @@ class PlaybackCoordinator : public QObject {
     Q_PROPERTY(bool canSeek READ canSeek NOTIFY canSeekChanged)
     Q_PROPERTY(bool canShuffle READ canShuffle NOTIFY canShuffleChanged)
     Q_PROPERTY(bool canRepeat READ canRepeat NOTIFY canRepeatChanged)
+    Q_PROPERTY(bool canPlay READ canPlay NOTIFY canPlayChanged)
+    Q_PROPERTY(bool canPause READ canPause NOTIFY canPauseChanged)
+    Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY canGoNextChanged)
+    Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY canGoPreviousChanged)
     // The moment `position` was read, as a date (a JS Date in QML).
     Q_PROPERTY(QDateTime updatedAt READ updatedAt NOTIFY updatedAtChanged)
     Q_PROPERTY(QVariant commandError READ commandError NOTIFY commandErrorChanged)
@@ -316,6 +320,10 @@ signals:
     void canSeekChanged();
     void canShuffleChanged();
     void canRepeatChanged();
+    void canPlayChanged();
+    void canPauseChanged();
+    void canGoNextChanged();
+    void canGoPreviousChanged();
     void updatedAtChanged();
     void commandErrorChanged();
 
@@ -350,6 +358,10 @@ private:
     bool canSeek() const { return m_snapshot.capabilities.canSeek; }
     bool canShuffle() const { return m_snapshot.capabilities.canShuffle; }
     bool canRepeat() const { return m_snapshot.capabilities.canRepeat; }
+    bool canPlay() const { return m_snapshot.capabilities.canPlay; }
+    bool canPause() const { return m_snapshot.capabilities.canPause; }
+    bool canGoNext() const { return m_snapshot.capabilities.canGoNext; }
+    bool canGoPrevious() const { return m_snapshot.capabilities.canGoPrevious; }
     QDateTime updatedAt() const { return m_snapshot.updatedAt.toDateTime(); }
     QVariant commandError() const;
     QVariant errorKeyValue() const;
