@@ -231,3 +231,8 @@ AESendResult AESendResult::errorNumber(OSStatus code)
 }
 
 AppleEventTransport::~AppleEventTransport() = default;
+
+std::optional<DeclaredControls> AppleEventTransport::declaredControls(std::int32_t, double)
+{
+    return std::nullopt;
+}

@@ -139,6 +139,18 @@ struct AESendResult {
     static AESendResult errorNumber(OSStatus code);
 };
 
+// What a player says it can be asked to do. Spotify's scripting says nothing
+// of the kind, so a target that declares nothing can do everything.
+struct DeclaredControls {
+    bool control = true; // false: the player takes no control at all
+    bool play = true;
+    bool pause = true;
+    bool next = true;
+    bool previous = true;
+    bool seek = true;
+    friend bool operator==(const DeclaredControls &, const DeclaredControls &) = default;
+};
+
 // Delivers events to running applications. send() blocks its thread until the
 // reply arrives or the timeout ends; implementations must be callable from any thread.
 class AppleEventTransport {
@@ -148,4 +160,6 @@ public:
     // The identifier of the application running as this process ("com.spotify.client"),
     // or nothing when no process by that id can be addressed.
     virtual std::optional<QString> applicationIdentifier(std::int32_t pid) = 0;
+    // What the player declares now; nothing when it declares nothing or does not answer.
+    virtual std::optional<DeclaredControls> declaredControls(std::int32_t pid, double timeoutSeconds);
 };

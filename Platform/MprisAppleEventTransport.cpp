@@ -217,6 +217,49 @@ QString MprisAppleEventTransport::spotifyIdentifier(const QVariantMap &metadata)
     return {};
 }
 
+QString MprisAppleEventTransport::coverAddress(const QString &artUrl)
+{
+    static const QRegularExpression oldHost(
+        QStringLiteral("^https://open\\.spotify\\.com/image/([A-Za-z0-9]+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = oldHost.match(artUrl);
+    // The scheme must still be written "https" exactly, as for any cover.
+    if (!match.hasMatch() || !artUrl.startsWith(QLatin1String("https:")))
+        return artUrl;
+    return QStringLiteral("https://i.scdn.co/image/") + match.captured(1);
+}
+
+std::optional<DeclaredControls> MprisAppleEventTransport::declaredControls(
+    std::int32_t pid, double timeoutSeconds)
+{
+    Call call;
+    call.pid = pid;
+    call.deadline = QDeadlineTimer(
+        qint64(std::clamp(timeoutSeconds * m_timeoutScale * 1000.0, 1.0, 2147483647.0)), Qt::PreciseTimer);
+    AESendResult failed;
+    const auto owner = resolve(pid, call.deadline, failed);
+    if (!owner)
+        return std::nullopt;
+    call.owner = *owner;
+    QDBusMessage message = call.method(propertiesInterface, QStringLiteral("GetAll"));
+    message << playerInterface;
+    const QDBusMessage reply = m_connection.call(message, QDBus::Block, milliseconds(call.deadline));
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        failure(reply, pid); // forgets an owner that has gone
+        return std::nullopt;
+    }
+    const auto properties
+        = reply.arguments().size() == 1 ? dictionary(reply.arguments().constFirst()) : std::nullopt;
+    if (!properties)
+        return std::nullopt;
+    const auto flag = [&](const char *name) {
+        const QVariant value = unwrap(properties->value(QLatin1String(name)));
+        return value.metaType() != QMetaType::fromType<bool>() || value.toBool();
+    };
+    return DeclaredControls{flag("CanControl"), flag("CanPlay"), flag("CanPause"), flag("CanGoNext"),
+        flag("CanGoPrevious"), flag("CanSeek")};
+}
+
 std::optional<QString> MprisAppleEventTransport::resolve(
     std::int32_t pid, const QDeadlineTimer &deadline, AESendResult &failure)
 {
@@ -319,8 +362,13 @@ std::optional<QString> MprisAppleEventTransport::applicationIdentifier(std::int3
 AESendResult MprisAppleEventTransport::dispatch(const AppleEvent &event, Call &call)
 {
     const AEDescriptor *object = event.parameter(AEKeyword::directObject);
+    const auto reference = object ? propertyReference(*object) : std::nullopt;
+    if (event.eventClass != Code::core || event.eventID != Code::getd || !reference
+        || reference->container != Code::track) {
+        const std::lock_guard lock(m_mutex);
+        m_trackMetadata.reset();
+    }
     if (event.eventClass == Code::core && (event.eventID == Code::getd || event.eventID == Code::setd)) {
-        const auto reference = object ? propertyReference(*object) : std::nullopt;
         if (!reference)
             return AESendResult::errorNumber(AEStatus::errAENoSuchObject);
         if (event.eventID == Code::getd)
@@ -366,11 +414,29 @@ std::optional<QVariantMap> MprisAppleEventTransport::metadata(Call &call, AESend
     return map;
 }
 
+std::optional<QVariantMap> MprisAppleEventTransport::trackMetadata(
+    FourCharCode property, Call &call, AESendResult &failure)
+{
+    const bool identifier = property == fourCharCode("ID  ");
+    if (!identifier) {
+        const std::lock_guard lock(m_mutex);
+        if (m_trackMetadata && m_trackMetadata->first == call.pid)
+            return m_trackMetadata->second;
+    }
+    auto map = metadata(call, failure);
+    const std::lock_guard lock(m_mutex);
+    if (identifier && map)
+        m_trackMetadata.emplace(call.pid, *map);
+    else if (identifier)
+        m_trackMetadata.reset();
+    return map;
+}
+
 AESendResult MprisAppleEventTransport::getProperty(const PropertyReference &reference, Call &call)
 {
     if (reference.container == Code::track) {
         AESendResult result;
-        const auto map = metadata(call, result);
+        const auto map = trackMetadata(reference.property, call, result);
         if (!map)
             return result;
         const QVariantMap &m = *map;
@@ -384,8 +450,8 @@ AESendResult MprisAppleEventTransport::getProperty(const PropertyReference &refe
             return AESendResult::value(
                 AEDescriptor::text(text(m.value(QStringLiteral("xesam:album"))).value_or(QString())));
         if (property == QLatin1String("aUrl"))
-            return AESendResult::value(
-                AEDescriptor::text(text(m.value(QStringLiteral("mpris:artUrl"))).value_or(QString())));
+            return AESendResult::value(AEDescriptor::text(
+                coverAddress(text(m.value(QStringLiteral("mpris:artUrl"))).value_or(QString()))));
         if (property == QLatin1String("pArt")) {
             const auto artists = textList(m.value(QStringLiteral("xesam:artist")));
             return AESendResult::value(

@@ -292,6 +292,34 @@ TEST_F(MprisTransport, ASilentPlayerTimesOutAndAMissingOneIsNotFound)
     EXPECT_EQ(transport.applicationIdentifier(spotify.pid()), std::nullopt);
 }
 
+TEST(MprisCoverAddress, OnlyTheOldCoverHostIsRewritten)
+{
+    const QString hash = QStringLiteral("ab67616d0000b273e8b066f70c206551210d902b");
+    const QString image = "https://i.scdn.co/image/" + hash;
+    struct Case {
+        QString artUrl;
+        QString fetched;
+    };
+    const std::vector<Case> cases{
+        {"https://open.spotify.com/image/" + hash, image},
+        {"https://OPEN.Spotify.com/image/" + hash, image},
+        {image, image},
+        {"http://open.spotify.com/image/" + hash, "http://open.spotify.com/image/" + hash},
+        {"HTTPS://open.spotify.com/image/" + hash, "HTTPS://open.spotify.com/image/" + hash},
+        {"https://open.spotify.com/image/", "https://open.spotify.com/image/"},
+        {"https://open.spotify.com/image/" + hash + "?size=640",
+            "https://open.spotify.com/image/" + hash + "?size=640"},
+        {"https://open.spotify.com/image/../track/x", "https://open.spotify.com/image/../track/x"},
+        {"https://open.spotify.com.example/image/" + hash, "https://open.spotify.com.example/image/" + hash},
+        {"https://open.spotify.com/track/" + hash, "https://open.spotify.com/track/" + hash},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.artUrl.toStdString());
+        EXPECT_EQ(MprisAppleEventTransport::coverAddress(c.artUrl), c.fetched);
+    }
+}
+
 TEST(Workspace, SpotifyIsInstalledWithADesktopEntryOrAProgramOnThePath)
 {
     QTemporaryDir dir;
