@@ -59,6 +59,28 @@ bool isCoverAddress(const QString &text, const QUrl &url)
     throw SpotifyError(failure);
 }
 
+// A property the player does not have at all, told apart from one that failed to answer.
+class LackingProperty : public SpotifyError {
+public:
+    LackingProperty(SpotifyFailure failure, bool firstTime)
+        : SpotifyError(failure)
+        , firstTime(firstTime)
+    {
+    }
+    bool firstTime;
+};
+
+constexpr FourCharCode playingState = fourCharCode("kPSP");
+constexpr FourCharCode pausedState = fourCharCode("kPSp");
+
+// Spotify names a track in full once it has described it; right after it
+// starts, a resumed track may come with nothing but its album.
+bool isIncomplete(const Track &track)
+{
+    return track.id.isEmpty() || track.title.isEmpty() || track.artist.isEmpty() || track.album.isEmpty()
+        || track.duration <= 0 || !track.artworkURL;
+}
+
 } // namespace
 
 SpotifyBridge::SpotifyBridge(Scheduler &scheduler, ConsentPrompt ask)
@@ -155,7 +177,8 @@ AEDescriptor SpotifyBridge::specifier(const char (&property)[5], const std::opti
 }
 
 AEDescriptor SpotifyBridge::send(const char (&eventClass)[5], const char (&eventID)[5], qint32 pid,
-    const std::optional<AEDescriptor> &object, const std::optional<AEDescriptor> &data, double timeout)
+    const std::optional<AEDescriptor> &object, const std::optional<AEDescriptor> &data, double timeout,
+    const QString &reading)
 {
     AppleEvent event;
     event.eventClass = fourCharCode(eventClass);
@@ -178,8 +201,14 @@ AEDescriptor SpotifyBridge::send(const char (&eventClass)[5], const char (&event
         // An error number that is not a 32-bit integer is still an error.
         const std::int32_t code = errn->second.int32Value().value_or(AEStatus::errAECoercionFail);
         if (code != 0) {
-            qCCritical(
-                lcSpotifyBridge, "Spotify Apple Event %s/%s returned %d", eventClass, eventID, int(code));
+            // A client that lacks a property lacks it on every poll: said once a run.
+            const bool lacking = !reading.isEmpty() && code == AEStatus::errAENoSuchObject;
+            const bool firstTime = !lacking || m_lacking.insert(reading).second;
+            if (firstTime)
+                qCCritical(
+                    lcSpotifyBridge, "Spotify Apple Event %s/%s returned %d", eventClass, eventID, int(code));
+            if (lacking)
+                throw LackingProperty(spotifyFailureFromAppleEvent(code), firstTime);
             fail(spotifyFailureFromAppleEvent(code));
         }
     }
@@ -190,8 +219,13 @@ AEDescriptor SpotifyBridge::send(const char (&eventClass)[5], const char (&event
 AEDescriptor SpotifyBridge::read(
     const char (&property)[5], qint32 pid, const std::optional<AEDescriptor> &from)
 {
+    const QString reading = (from ? QStringLiteral("pTrk.") : QString()) + QLatin1String(property);
     try {
-        return send("core", "getd", pid, specifier(property, from), std::nullopt, propertyTimeout);
+        return send("core", "getd", pid, specifier(property, from), std::nullopt, propertyTimeout, reading);
+    } catch (const LackingProperty &lacking) {
+        if (lacking.firstTime)
+            qCCritical(lcSpotifyBridge, "Property read failed: %s", property);
+        throw;
     } catch (const SpotifyError &) {
         qCCritical(lcSpotifyBridge, "Property read failed: %s", property);
         throw;
@@ -200,36 +234,53 @@ AEDescriptor SpotifyBridge::read(
 
 PlaybackSnapshot SpotifyBridge::readStateNow(qint32 pid)
 {
-    const bool playing = read("pPlS", pid).enumCodeValue() == fourCharCode("kPSP");
+    const std::optional<FourCharCode> state = read("pPlS", pid).enumCodeValue();
+    const bool playing = state == playingState;
+    // Playing or paused, Spotify holds a track even when it does not describe it.
+    const bool holdsTrack = playing || state == pausedState;
     // A value that is no number reads as NaN, which the snapshot turns into its defaults.
     const double volume = read("pVol", pid).doubleValue().value_or(std::nan(""));
-    const double position = read("pPos", pid).doubleValue().value_or(std::nan(""));
+    const double reported = read("pPos", pid).doubleValue().value_or(std::nan(""));
     bool shuffle = false;
     bool repeat = false;
+    bool hasShuffle = true;
+    bool hasRepeat = true;
     try {
         shuffle = read("pShu", pid).booleanValue().value_or(false);
+    } catch (const LackingProperty &) {
+        hasShuffle = false;
     } catch (const SpotifyError &) {
     }
     try {
         repeat = read("pRep", pid).booleanValue().value_or(false);
+    } catch (const LackingProperty &) {
+        hasRepeat = false;
     } catch (const SpotifyError &) {
     }
-    PlaybackSnapshot snapshot(PlayerAvailability::noTrack, std::nullopt, playing, position, volume, shuffle,
-        repeat, PlaybackCapabilities{false, false, false}, Date::now(), std::nullopt, std::nullopt,
-        std::nullopt);
+    const DeclaredControls declared
+        = m_transport->declaredControls(pid, propertyTimeout).value_or(DeclaredControls{});
+    const bool control = declared.control;
+    PlaybackCapabilities capabilities{false, false, false, control && declared.play,
+        control && declared.pause, control && declared.next, control && declared.previous};
+    const auto nothingLoaded = [&] {
+        m_estimate.reset();
+        return PlaybackSnapshot(PlayerAvailability::noTrack, std::nullopt, playing, reported, volume, shuffle,
+            repeat, capabilities, Date::now(), std::nullopt, std::nullopt, std::nullopt);
+    };
 
     const AEDescriptor trackSpecifier = specifier("pTrk");
     try {
         const QString id = read("ID  ", pid, trackSpecifier).stringValue().value_or(QString());
-        if (id.isEmpty()) {
+        if (id.isEmpty() && !holdsTrack) {
             setCachedTrack(std::nullopt);
-            return snapshot;
+            return nothingLoaded();
         }
+        // A track read in part is read again until Spotify has described it in full.
         std::optional<Track> track = cachedTrack();
-        if (!track || track->id != id) {
+        if (!track || track->id != id || isIncomplete(*track)) {
             const QString title = read("pnam", pid, trackSpecifier).stringValue().value_or(QString());
-            if (title.isEmpty())
-                return snapshot;
+            if (title.isEmpty() && !holdsTrack)
+                return nothingLoaded();
             const double milliseconds = read("pDur", pid, trackSpecifier).doubleValue().value_or(0.0);
             QString artwork;
             try {
@@ -242,20 +293,51 @@ PlaybackSnapshot SpotifyBridge::readStateNow(qint32 pid)
             const QUrl artworkURL(artwork);
             track = Track(id, title, artist, album, std::isfinite(duration) && duration >= 0 ? duration : 0.0,
                 isCoverAddress(artwork, artworkURL) ? std::optional<QUrl>(artworkURL) : std::nullopt,
-                SpotifyLink::playbackURL(id));
-            setCachedTrack(track);
+                id.isEmpty() ? std::nullopt : SpotifyLink::playbackURL(id));
+            setCachedTrack(id.isEmpty() ? std::nullopt : track);
         }
         const bool advertisement = id.startsWith(QLatin1String("spotify:ad:"));
-        snapshot.availability = PlayerAvailability::ready;
-        snapshot.capabilities
-            = PlaybackCapabilities{track->duration > 0 && !advertisement, !advertisement, !advertisement};
-        snapshot.track = std::move(track);
-        return snapshot;
+        // Without an id there is no track to name in a seek.
+        capabilities.canSeek
+            = control && declared.seek && track->duration > 0 && !advertisement && !id.isEmpty();
+        capabilities.canShuffle = control && hasShuffle && !advertisement;
+        capabilities.canRepeat = control && hasRepeat && !advertisement;
+        const double position = settledPosition(id, reported, playing, track->duration);
+        return PlaybackSnapshot(PlayerAvailability::ready, std::move(track), playing, position, volume,
+            shuffle, repeat, capabilities, Date::now(), std::nullopt, std::nullopt, std::nullopt);
     } catch (const SpotifyError &error) {
         if (error.failure == SpotifyFailure::unsupported)
-            return snapshot;
+            return nothingLoaded();
         throw;
     }
+}
+
+double SpotifyBridge::settledPosition(const QString &track, double reported, bool playing, double duration)
+{
+    const double now = m_scheduler.now();
+    // A new track, or a position that Spotify moved: its own word, and the count starts there.
+    if (reported != 0 || !m_estimate || m_estimate->track != track || m_estimate->reported != 0) {
+        m_estimate = PositionEstimate{track, reported, reported, now, playing, false};
+        return reported;
+    }
+    const double elapsed = std::max(now - m_estimate->since, 0.0);
+    if (m_estimate->playing && elapsed > 0) {
+        m_estimate->position += elapsed;
+        m_estimate->stuck = true; // a playing client would have moved by now
+    }
+    m_estimate->since = now;
+    m_estimate->playing = playing;
+    if (!m_estimate->stuck)
+        return reported;
+    return duration > 0 ? std::min(m_estimate->position, duration) : m_estimate->position;
+}
+
+void SpotifyBridge::positionMoved(double position)
+{
+    if (!m_estimate || !m_estimate->stuck)
+        return;
+    m_estimate->position = position;
+    m_estimate->since = m_scheduler.now();
 }
 
 QCoro::Task<void> SpotifyBridge::pause(double seconds)
@@ -299,6 +381,7 @@ QCoro::Task<PlaybackSnapshot> SpotifyBridge::performHere(PlaybackCommand command
         const double target
             = std::min(std::max(std::get<PlaybackCommand::Seek>(command.value).seconds, 0.0), duration);
         send("core", "setd", pid, specifier("pPos"), AEDescriptor::real(target), propertyTimeout);
+        positionMoved(target);
         break;
     }
     case PlaybackCommand::Kind::volume: {
@@ -322,16 +405,26 @@ QCoro::Task<PlaybackSnapshot> SpotifyBridge::performHere(PlaybackCommand command
             propertyTimeout);
         break;
     case PlaybackCommand::Kind::play:
+        if (!state.capabilities.canPlay)
+            fail(SpotifyFailure::unsupported);
         send("spfy", "Play", pid, std::nullopt, std::nullopt, propertyTimeout);
         break;
     case PlaybackCommand::Kind::pause:
+        if (!state.capabilities.canPause)
+            fail(SpotifyFailure::unsupported);
         send("spfy", "Paus", pid, std::nullopt, std::nullopt, propertyTimeout);
         break;
     case PlaybackCommand::Kind::next:
+        if (!state.capabilities.canGoNext)
+            fail(SpotifyFailure::unsupported);
         send("spfy", "Next", pid, std::nullopt, std::nullopt, propertyTimeout);
         break;
     case PlaybackCommand::Kind::previous:
+        if (!state.capabilities.canGoPrevious)
+            fail(SpotifyFailure::unsupported);
         send("spfy", "Prev", pid, std::nullopt, std::nullopt, propertyTimeout);
+        // Spotify restarts a track it does not leave: counted from 0 again.
+        positionMoved(0);
         break;
     case PlaybackCommand::Kind::playLink:
         break; // handled above

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <set>
 
 class Scheduler;
 
@@ -55,11 +56,19 @@ public:
 
 private:
     // Runs on the bridge thread.
+    // `reading` names the property a 'getd' reads: one the player lacks is logged once a run.
     AEDescriptor send(const char (&eventClass)[5], const char (&eventID)[5], qint32 pid,
-        const std::optional<AEDescriptor> &object, const std::optional<AEDescriptor> &data, double timeout);
+        const std::optional<AEDescriptor> &object, const std::optional<AEDescriptor> &data, double timeout,
+        const QString &reading = {});
     AEDescriptor read(
         const char (&property)[5], qint32 pid, const std::optional<AEDescriptor> &from = std::nullopt);
     PlaybackSnapshot readStateNow(qint32 pid);
+    // The position to show: Spotify's own, or, from a client that keeps
+    // reporting 0 while it plays, the playing time since the track was first
+    // seen, resumed or sought.
+    double settledPosition(const QString &track, double reported, bool playing, double duration);
+    // A command moved the position of a client that does not report it.
+    void positionMoved(double position);
     QCoro::Task<PlaybackSnapshot> performHere(PlaybackCommand command, qint32 pid);
     QCoro::Task<void> pause(double seconds);
     Scheduler &scheduler() const { return m_scheduler; }
@@ -75,4 +84,16 @@ private:
     QObject *m_context;
     mutable std::mutex m_cacheMutex;
     std::optional<Track> m_cachedTrack;
+
+    // Bridge thread only.
+    struct PositionEstimate {
+        QString track;
+        double reported = 0;
+        double position = 0; // at `since`
+        double since = 0; // scheduler time
+        bool playing = false;
+        bool stuck = false; // reported 0 unchanged while playing time went by
+    };
+    std::optional<PositionEstimate> m_estimate;
+    std::set<QString> m_lacking; // properties the player was found to lack
 };

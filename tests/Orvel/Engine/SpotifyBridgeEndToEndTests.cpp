@@ -33,7 +33,7 @@ protected:
     {
         QStringList list;
         for (const QString &call : spotify.calls()) {
-            if (!call.startsWith("Get "))
+            if (!call.startsWith("Get"))
                 list << call;
         }
         return list;
@@ -69,21 +69,25 @@ TEST_F(EndToEnd, ReadsWhatThePlayerReports)
             QUrl("https://i.scdn.co/image/ab67616d0000b273"), QUrl("https://open.spotify.com/track/" + id)));
     spotify.clearCalls();
     read();
-    EXPECT_EQ(spotify.calls().size(), 6); // the cached track costs six round trips
+    // Six round trips, the track's metadata fetched once, and what the player declares.
+    EXPECT_EQ(spotify.calls().size(), 7);
 }
 
 TEST_F(EndToEnd, ReportsNothingLoadedAndAdverts)
 {
     spotify.setMetadata({});
+    spotify.setProperty("PlaybackStatus", QStringLiteral("Stopped"));
     PlaybackSnapshot state = read().get();
     EXPECT_EQ(state.availability, PlayerAvailability::noTrack);
-    EXPECT_TRUE(state.isPlaying);
+    EXPECT_FALSE(state.isPlaying);
     EXPECT_EQ(state.capabilities, (PlaybackCapabilities{false, false, false}));
 
+    spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
     spotify.setMetadata({{"mpris:trackid", "spotify:ad:000000012c603a6600000020316a17a1"},
         {"xesam:title", "Advertisement"}, {"mpris:length", qlonglong(30'000'000)}});
     state = read().get();
     EXPECT_EQ(state.availability, PlayerAvailability::ready);
+    EXPECT_TRUE(state.isPlaying);
     EXPECT_EQ(state.capabilities, (PlaybackCapabilities{false, false, false}));
     spotify.clearCalls();
     EXPECT_EQ(failureOf(perform(PlaybackCommand::seek(3)).error()), SpotifyFailure::unsupported);
@@ -240,4 +244,242 @@ TEST_F(EndToEnd, BadAnswersFailOrFallBackWithoutCrashing)
         }
         fresh.vanish();
     }
+}
+
+// A resumed track the client has not described yet plays on with whatever is
+// known, takes commands, and fills in as soon as the client gives more.
+TEST_F(EndToEnd, ATrackSpotifyHasNotDescribedIsShownAndControlledAndFillsIn)
+{
+    const QString uri = "spotify:track:" + id;
+    const Track full(uri, "Song", "Artist A, Artist B", "Album", 212.0,
+        QUrl("https://i.scdn.co/image/ab67616d0000b273"), QUrl("https://open.spotify.com/track/" + id));
+    struct Case {
+        const char *name;
+        QString quirk; // or the partial metadata below
+        QVariantMap partial;
+        QString status;
+        std::optional<Track> shown; // nothing: noTrack
+    };
+    const std::vector<Case> cases{
+        {"nothing at all, playing", "emptyMetadata", {}, "Playing", Track("", "", "", "", 0, {}, {})},
+        {"album only, paused", "albumOnlyMetadata", {}, "Paused", Track("", "", "", "Album", 0, {}, {})},
+        {"id and album, playing", {}, {{"mpris:trackid", uri}, {"xesam:album", "Album"}}, "Playing",
+            Track(uri, "", "", "Album", 0, {}, QUrl("https://open.spotify.com/track/" + id))},
+        {"title but no artist or length yet", {},
+            {{"mpris:trackid", uri}, {"xesam:title", "Song"}, {"xesam:album", "Album"}}, "Paused",
+            Track(uri, "Song", "", "Album", 0, {}, QUrl("https://open.spotify.com/track/" + id))},
+        {"nothing, stopped", "emptyMetadata", {}, "Stopped", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge.setCachedTrack(std::nullopt);
+        spotify.setMetadata(c.quirk.isEmpty() ? c.partial : FakeSpotify::track(id, "Song", 212'000'000));
+        if (!c.quirk.isEmpty())
+            spotify.setQuirk(c.quirk);
+        spotify.setProperty("PlaybackStatus", c.status);
+        const PlaybackSnapshot before = read().get();
+        EXPECT_EQ(before.isPlaying, c.status == "Playing");
+        if (!c.shown) {
+            EXPECT_EQ(before.availability, PlayerAvailability::noTrack);
+            spotify.setQuirk(c.quirk, false);
+            continue;
+        }
+        EXPECT_EQ(before.availability, PlayerAvailability::ready);
+        EXPECT_EQ(before.track, c.shown);
+
+        // Play and pause act on it.
+        const PlaybackCommand toggle = before.isPlaying ? PlaybackCommand::pause() : PlaybackCommand::play();
+        spotify.clearCalls();
+        const PlaybackSnapshot toggled = perform(toggle).get();
+        EXPECT_EQ(commands(), QStringList{before.isPlaying ? "Pause" : "Play"});
+        EXPECT_TRUE(toggle.isConfirmed(toggled, before));
+
+        // Spotify describes the track later, under the same id or once it has one.
+        spotify.setQuirk(c.quirk, false);
+        spotify.setMetadata(FakeSpotify::track(id, "Song", 212'000'000));
+        EXPECT_EQ(read().get().track, full);
+    }
+}
+
+// With the quirk on, the next track the player changes to ends it, as the client does.
+TEST_F(EndToEnd, NextLeavesAnUndescribedTrackForADescribedOne)
+{
+    spotify.setQuirk("albumOnlyMetadata");
+    const PlaybackSnapshot before = read().get();
+    ASSERT_EQ(before.track->id, "");
+    spotify.clearCalls();
+    const PlaybackSnapshot after = perform(PlaybackCommand::next()).get();
+    EXPECT_EQ(commands(), QStringList{"Next"});
+    EXPECT_EQ(after.track->title, "Song");
+    EXPECT_TRUE(PlaybackCommand::next().isConfirmed(after, before));
+}
+
+// A client that reports 0 throughout: the position is counted from the
+// track's start, its pauses and its seeks, until the client reports one itself.
+TEST_F(EndToEnd, APositionThePlayerNeverMovesIsCounted)
+{
+    spotify.setProperty("Position", qlonglong(0));
+    spotify.setQuirk("stuckPosition");
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        double position;
+    };
+    const std::vector<Step> steps{
+        {"first seen", [] {}, 0},
+        {"10 s playing", [&] { clock.advance(10); }, 10},
+        {"paused 5 s later",
+            [&] {
+                clock.advance(5);
+                spotify.setProperty("PlaybackStatus", QStringLiteral("Paused"));
+            },
+            15},
+        {"20 s paused", [&] { clock.advance(20); }, 15},
+        {"resumed, 3 s on",
+            [&] {
+                spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+                read();
+                clock.advance(3);
+            },
+            18},
+        {"sought to 100", [&] { ASSERT_FALSE(perform(PlaybackCommand::seek(100)).error()); }, 100.18},
+        {"restarted by previous", [&] { ASSERT_FALSE(perform(PlaybackCommand::previous()).error()); }, 0.18},
+        {"to the end and beyond", [&] { clock.advance(400); }, 212},
+        {"the client reports a position again",
+            [&] {
+                spotify.setQuirk("stuckPosition", false);
+                spotify.setProperty("Position", qlonglong(50'000'000));
+            },
+            50},
+        {"and a moving one", [&] { spotify.setProperty("Position", qlonglong(52'000'000)); }, 52},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_NEAR(read().get().position, step.position, 1e-6);
+    }
+
+    // A real client that just sits paused at 0 is not counted on.
+    spotify.setProperty("Position", qlonglong(0));
+    spotify.setProperty("PlaybackStatus", QStringLiteral("Paused"));
+    read();
+    clock.advance(30);
+    EXPECT_EQ(read().get().position, 0.0);
+}
+
+// An ignored link leaves the same track playing: with the position counted,
+// that reads as not started, as it does with a client that reports positions.
+TEST_F(EndToEnd, ALinkTheClientIgnoresIsNotTakenForStartedWhenThePositionIsStuck)
+{
+    const auto playlist = *SpotifyLink::parse("spotify:playlist:37i9dQZF1DXcBWIGoYBM5M");
+    const auto track = *SpotifyLink::parse("spotify:track:6rqhFgbbKwnb9MLmUQDhG6");
+    struct Case {
+        const char *name;
+        SpotifyLink link;
+        QString behaviour;
+        bool started;
+    };
+    const std::vector<Case> cases{
+        {"ignored playlist", playlist, "ignore", false},
+        {"ignored track", track, "ignore", false},
+        {"track that plays", track, "normal", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        spotify.setMetadata({}); // the count starts afresh with the track
+        spotify.setProperty("PlaybackStatus", QStringLiteral("Stopped"));
+        read();
+        spotify.setMetadata(FakeSpotify::track(id, "Song", 212'000'000));
+        spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+        spotify.setQuirk("stuckPosition");
+        spotify.setBehaviour("OpenUri", c.behaviour);
+        read();
+        clock.advance(40);
+        const PlaybackSnapshot before = read().get();
+        EXPECT_NEAR(before.position, 40, 1e-6);
+        const PlaybackSnapshot after = perform(PlaybackCommand::playLink(c.link)).get();
+        EXPECT_EQ(PlaybackCommand::playLink(c.link).isConfirmed(after, before), c.started);
+    }
+}
+
+// A cover named on the host that no longer serves covers is fetched from the one that does.
+TEST_F(EndToEnd, ACoverOnTheOldHostIsTakenFromTheImageHost)
+{
+    spotify.setQuirk("oldCoverHost");
+    EXPECT_EQ(read().get().track->artworkURL, QUrl("https://i.scdn.co/image/ab67616d0000b273"));
+}
+
+// What the player declares it cannot do is neither offered nor sent.
+TEST_F(EndToEnd, ThePlayersDeclaredCapabilitiesDecideWhatIsOfferedAndSent)
+{
+    using C = PlaybackCommand;
+    struct Case {
+        const char *name;
+        QString property;
+        PlaybackCapabilities capabilities;
+        std::vector<C> refused;
+        std::vector<C> sent;
+    };
+    const std::vector<Case> cases{
+        {"CanControl false", "CanControl", {false, false, false, false, false, false, false},
+            {C::play(), C::pause(), C::next(), C::previous(), C::seek(3), C::shuffle(true),
+                C::repeatMode(true)},
+            {}},
+        {"CanSeek false", "CanSeek", {false, true, true, true, true, true, true}, {C::seek(3)},
+            {C::shuffle(true), C::next()}},
+        {"CanGoNext false", "CanGoNext", {true, true, true, true, true, false, true}, {C::next()},
+            {C::previous()}},
+        {"CanGoPrevious false", "CanGoPrevious", {true, true, true, true, true, true, false}, {C::previous()},
+            {C::next()}},
+        {"CanPlay false", "CanPlay", {true, true, true, false, true, true, true}, {C::play()}, {C::pause()}},
+        {"CanPause false", "CanPause", {true, true, true, true, false, true, true}, {C::pause()},
+            {C::play()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        spotify.setProperty(c.property, false);
+        EXPECT_EQ(read().get().capabilities, c.capabilities);
+        for (const C &command : c.refused) {
+            spotify.clearCalls();
+            EXPECT_EQ(failureOf(perform(command).error()), SpotifyFailure::unsupported);
+            EXPECT_TRUE(commands().isEmpty());
+        }
+        for (const C &command : c.sent) {
+            spotify.clearCalls();
+            EXPECT_FALSE(perform(command).error());
+            EXPECT_EQ(commands().size(), 1);
+        }
+        spotify.setProperty(c.property, true);
+    }
+}
+
+// An older client without shuffle and repeat: neither is offered, and its
+// lack is logged once, not on every poll.
+TEST_F(EndToEnd, ShuffleAndRepeatThePlayerLacksAreNotOfferedAndLoggedOnce)
+{
+    struct Case {
+        const char *property;
+        PlaybackCommand command;
+        bool (*capability)(const PlaybackCapabilities &);
+    };
+    const std::vector<Case> cases{
+        {"pShu", PlaybackCommand::shuffle(true), [](const PlaybackCapabilities &c) { return c.canShuffle; }},
+        {"pRep", PlaybackCommand::repeatMode(true),
+            [](const PlaybackCapabilities &c) { return c.canRepeat; }},
+    };
+    spotify.setQuirk("noShuffleOrLoop");
+    LogCapture log;
+    PlaybackSnapshot state;
+    for (int poll = 0; poll < 3; ++poll)
+        state = read().get();
+    EXPECT_EQ(state.availability, PlayerAvailability::ready);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.property);
+        EXPECT_FALSE(c.capability(state.capabilities));
+        EXPECT_EQ(log.lines().count(QStringLiteral("Property read failed: ") + c.property), 1);
+        spotify.clearCalls();
+        EXPECT_EQ(failureOf(perform(c.command).error()), SpotifyFailure::unsupported);
+        EXPECT_TRUE(commands().isEmpty());
+    }
+    EXPECT_EQ(log.lines().count("Spotify Apple Event core/getd returned -1728"), 2);
 }

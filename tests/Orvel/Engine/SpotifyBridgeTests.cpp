@@ -132,13 +132,16 @@ TEST_F(Bridge, TrackReadsThatFindNothingGiveANoTrackStateWithTheRealFlags)
         const char *name;
         std::function<void(ScriptedAppleEventTarget &)> script;
         bool clearsCache;
+        bool playing = true; // stopped: a playing or paused Spotify holds a track it has not named
     };
     const std::vector<Case> cases{
-        {"empty id", [](auto &s) { s.setProperty(Scope::track, "ID  ", AEDescriptor::text("")); }, true},
+        {"empty id", [](auto &s) { s.setProperty(Scope::track, "ID  ", AEDescriptor::text("")); }, true,
+            false},
         {"id that is no text", [](auto &s) { s.setProperty(Scope::track, "ID  ", AEDescriptor::null()); },
-            true},
+            true, false},
         {"no such id", [](auto &s) { s.failProperty("ID  ", -1728); }, false},
-        {"empty title", [](auto &s) { s.setProperty(Scope::track, "pnam", AEDescriptor::text("")); }, false},
+        {"empty title", [](auto &s) { s.setProperty(Scope::track, "pnam", AEDescriptor::text("")); }, false,
+            false},
         {"title not handled", [](auto &s) { s.failProperty("pnam", -1708); }, false},
         {"album write-denied", [](auto &s) { s.failProperty("pAlb", -10006); }, false},
     };
@@ -148,7 +151,8 @@ TEST_F(Bridge, TrackReadsThatFindNothingGiveANoTrackStateWithTheRealFlags)
         spotify = std::make_shared<ScriptedAppleEventTarget>(pid);
         SpotifyBridge fresh(spotify, AutomationPermission(), clock);
         Bridge::loadTrack(trackId, "Song", 200000);
-        spotify->setProperty(Scope::application, "pPlS", AEDescriptor::enumeration(fourCharCode("kPSP")));
+        spotify->setProperty(
+            Scope::application, "pPlS", AEDescriptor::enumeration(fourCharCode(c.playing ? "kPSP" : "kPSS")));
         spotify->setProperty(Scope::application, "pVol", AEDescriptor::integer(40));
         spotify->setProperty(Scope::application, "pPos", AEDescriptor::real(12.5));
         spotify->setProperty(Scope::application, "pShu", AEDescriptor::boolean(true));
@@ -158,7 +162,7 @@ TEST_F(Bridge, TrackReadsThatFindNothingGiveANoTrackStateWithTheRealFlags)
         const PlaybackSnapshot state = drive(clock, fresh.readState(pid)).get();
         EXPECT_EQ(state.availability, PlayerAvailability::noTrack);
         EXPECT_EQ(state.track, std::nullopt);
-        EXPECT_TRUE(state.isPlaying);
+        EXPECT_EQ(state.isPlaying, c.playing);
         EXPECT_EQ(state.position, 12.5);
         EXPECT_EQ(state.volume, 40.0);
         EXPECT_TRUE(state.shuffle);
@@ -364,6 +368,9 @@ TEST_F(Bridge, RefusedCommandsSendNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         spotify->setProperty(Scope::track, "ID  ", AEDescriptor::text(c.id));
+        // Nothing loaded is a stopped player: a playing one holds a track it may not name.
+        spotify->setProperty(Scope::application, "pPlS",
+            AEDescriptor::enumeration(fourCharCode(c.id.isEmpty() ? "kPSS" : "kPSP")));
         read();
         auto result = perform(c.command);
         ASSERT_TRUE(result.error());
