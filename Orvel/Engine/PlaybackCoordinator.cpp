@@ -563,8 +563,10 @@ void PlaybackCoordinator::publish(PlaybackSnapshot next, bool immediate)
     };
     const auto artworkURL
         = [](const PlaybackSnapshot &s) { return s.track ? s.track->artworkURL : std::nullopt; };
-    const bool changed = trackID(old) != trackID(next) || old.isPlaying != next.isPlaying
-        || old.availability != next.availability;
+    // The whole track, not just its id: Spotify may describe a track in part
+    // and fill in the rest later under the same id.
+    const bool changed
+        = old.track != next.track || old.isPlaying != next.isPlaying || old.availability != next.availability;
     if (artworkURL(old) == artworkURL(next)) {
         next.artworkFile = old.artworkFile;
         next.artworkPalette = old.artworkPalette;

@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "AppRoot.h"
 #include "BridgeTestSupport.h"
 #include "CoordinatorTestSupport.h"
@@ -68,6 +69,83 @@ TEST(CoordinatorEndToEnd, WritesWhatThePlayerReports)
     EXPECT_EQ(stored.volume, 37.0);
     EXPECT_FALSE(stored.isPlaying);
     EXPECT_EQ(stored, coordinator.snapshot());
+}
+
+// Spotify playing or paused a track it has not described: shown as it is,
+// controlled from the widgets, filled in as soon as the client says more.
+TEST(CoordinatorEndToEnd, AnUndescribedTrackIsShownControlledAndFilledIn)
+{
+    const QString id = QStringLiteral("4uLU6hMCjMI75M1A2tKUQC");
+    struct Case {
+        const char *name;
+        QString quirk; // or the partial metadata below
+        QVariantMap partial;
+        QString status;
+        QString album;
+    };
+    const std::vector<Case> cases{
+        {"nothing at all, playing", "emptyMetadata", {}, "Playing", ""},
+        {"album only, paused", "albumOnlyMetadata", {}, "Paused", "Album"},
+        {"id and album, playing", {}, {{"mpris:trackid", "spotify:track:" + id}, {"xesam:album", "Album"}},
+            "Playing", "Album"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateBus bus;
+        FakeSpotify player(bus);
+        const QVariantMap full = FakeSpotify::track(id, "Song", 212'000'000, QString()); // no cover to fetch
+        player.setMetadata(c.quirk.isEmpty() ? c.partial : full);
+        if (!c.quirk.isEmpty())
+            player.setQuirk(c.quirk);
+        player.setProperty("PlaybackStatus", c.status);
+        ManualScheduler clock;
+        AppOverBus app(bus, player, clock);
+        PlaybackCoordinator &coordinator = app.coordinator();
+        const auto refresh = [&] {
+            drive(clock, [](PlaybackCoordinator &c) -> QCoro::Task<bool> {
+                co_await c.refresh();
+                co_return true;
+            }(coordinator));
+        };
+        const auto press = [&](WidgetPlaybackAction action) {
+            player.clearCalls();
+            return drive(clock,
+                [](PlaybackCoordinator &c, WidgetPlaybackAction a) -> QCoro::Task<bool> {
+                    co_await performPlaybackIntent(c, a);
+                    co_return true;
+                }(coordinator, action))
+                .error();
+        };
+        const auto trayTitle = [&] { return app.root->delegate().statusMenuItems().front().title; };
+
+        refresh();
+        PlaybackSnapshot stored = coordinator.store().loadSnapshot();
+        EXPECT_EQ(stored.availability, PlayerAvailability::ready);
+        EXPECT_EQ(stored.isPlaying, c.status == "Playing");
+        ASSERT_TRUE(stored.track);
+        EXPECT_EQ(stored.track->title, "");
+        EXPECT_EQ(stored.track->artist, "");
+        EXPECT_EQ(stored.track->album, c.album);
+        EXPECT_EQ(trayTitle(), "Orvel");
+
+        EXPECT_FALSE(press(WidgetPlaybackAction::toggle));
+        EXPECT_TRUE(player.calls().contains(c.status == "Playing" ? "Pause" : "Play"));
+        EXPECT_EQ(coordinator.store().loadSnapshot().isPlaying, c.status != "Playing");
+
+        // The client describes the track: the widgets hear of it.
+        player.setQuirk(c.quirk, false);
+        player.setMetadata(full);
+        player.setProperty("Position", qlonglong(30'000'000)); // so a skip shows as one
+        const qsizetype reloads = app.widgets.reloads.size();
+        refresh();
+        EXPECT_EQ(coordinator.store().loadSnapshot().track->title, "Song");
+        EXPECT_EQ(trayTitle(), "Song");
+        clock.advance(PlaybackCoordinator::widgetReloadDelay);
+        EXPECT_GT(app.widgets.reloads.size(), reloads);
+
+        EXPECT_FALSE(press(WidgetPlaybackAction::next));
+        EXPECT_TRUE(player.calls().contains("Next"));
+    }
 }
 
 // With the bus answering nothing, a refresh and a command wait on the bridge's
