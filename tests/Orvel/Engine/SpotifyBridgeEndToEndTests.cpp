@@ -306,7 +306,8 @@ TEST_F(EndToEnd, NextLeavesAnUndescribedTrackForADescribedOne)
 {
     spotify.setQuirk("albumOnlyMetadata");
     const PlaybackSnapshot before = read().get();
-    ASSERT_EQ(before.track->id, "");
+    ASSERT_TRUE(before.track);
+    EXPECT_EQ(before.track->id, "");
     spotify.clearCalls();
     const PlaybackSnapshot after = perform(PlaybackCommand::next()).get();
     EXPECT_EQ(commands(), QStringList{"Next"});
@@ -441,7 +442,9 @@ TEST_F(EndToEnd, ThePlayersDeclaredCapabilitiesDecideWhatIsOfferedAndSent)
         EXPECT_EQ(read().get().capabilities, c.capabilities);
         for (const C &command : c.refused) {
             spotify.clearCalls();
-            EXPECT_EQ(failureOf(perform(command).error()), SpotifyFailure::unsupported);
+            const auto refused = perform(command).error();
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(failureOf(refused), SpotifyFailure::unsupported);
             EXPECT_TRUE(commands().isEmpty());
         }
         for (const C &command : c.sent) {
@@ -478,7 +481,9 @@ TEST_F(EndToEnd, ShuffleAndRepeatThePlayerLacksAreNotOfferedAndLoggedOnce)
         EXPECT_FALSE(c.capability(state.capabilities));
         EXPECT_EQ(log.lines().count(QStringLiteral("Property read failed: ") + c.property), 1);
         spotify.clearCalls();
-        EXPECT_EQ(failureOf(perform(c.command).error()), SpotifyFailure::unsupported);
+        const auto refused = perform(c.command).error();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(failureOf(refused), SpotifyFailure::unsupported);
         EXPECT_TRUE(commands().isEmpty());
     }
     EXPECT_EQ(log.lines().count("Spotify Apple Event core/getd returned -1728"), 2);
