@@ -164,9 +164,8 @@ AppRoot::AppRoot(std::unique_ptr<Owned> owned, Outside outside)
     delegateEngine.openSpotify
         = [&coordinator](bool activates) { return coordinator.openSpotifyAsync(activates); };
     delegateEngine.trackTitle = [&coordinator]() -> std::optional<QString> {
-        // A track Spotify has not named yet shows no blank line.
         const auto &track = coordinator.snapshot().track;
-        return track && !track->title.isEmpty() ? std::optional<QString>(track->title) : std::nullopt;
+        return track ? std::optional<QString>(track->title) : std::nullopt;
     };
     delegateEngine.isPreview = coordinator.isPreview();
     m_delegate = std::make_unique<AppDelegate>(
