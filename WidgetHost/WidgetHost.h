@@ -88,7 +88,7 @@ public:
     struct Services {
         Scheduler &scheduler;
         QDBusConnection bus;
-        // Opens a URL the desktop's way; QDesktopServices when empty.
+        // Opens a URL; the desktop's handler for it (Workspace::openDefault) when empty.
         std::function<void(const QUrl &)> openURL;
         bool reduceMotion = false;
         // The program the autostart entry starts; none is written when empty.
@@ -136,9 +136,11 @@ public:
     // The desktop's Reduce Motion, for every widget shown.
     void setReduceMotion(bool reduceMotion);
 
-    // Places a widget at the first free place on the screen and keeps it.
+    // Places a widget at the first free place in the screen's work area and
+    // keeps it. While the gallery is up there, the place lies outside the
+    // gallery's frame; when none does, the gallery moves aside.
     WidgetPlacement add(const QString &kind, WidgetFamily family, QScreen *screen);
-    // Keeps the widget where its window now lies, moved onto its screen.
+    // Keeps the widget where its window now lies, moved into its screen's work area.
     void keepWhereDropped(Placed &placed);
     void remove(const WidgetPlacement &placement);
     void showMenu(const WidgetPlacement &placement, QPoint globalPosition);

@@ -249,6 +249,8 @@ public:
     Q_INVOKABLE void connect();
     Q_INVOKABLE void openSpotify(bool activates);
     Q_INVOKABLE void openAutomationSettings();
+    // The dashboard's own links (support mail, web page), as every link opens.
+    Q_INVOKABLE void openLink(const QUrl &url);
     // Shortcuts by their id text; an unknown id does nothing.
     Q_INVOKABLE void cast(const QString &shortcutID);
     Q_INVOKABLE void openInSpotify(const QString &shortcutID);
