@@ -34,22 +34,22 @@ QString placementScreenName(QScreen *screen, const QString &before)
     return screen == QGuiApplication::primaryScreen() ? QString() : screen->name();
 }
 
-// As the host places widgets on it: within the work area the window manager
-// reports (_NET_WORKAREA on X11, which Qt reads as the available geometry).
-WidgetScreen widgetScreen(const QScreen *screen)
-{
-    return {screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen(),
-        screen->availableGeometry()};
-}
-
 QList<WidgetScreen> connectedScreens()
 {
     QList<WidgetScreen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append(widgetScreen(screen));
+        screens.append(WidgetHost::widgetScreen(screen));
     return screens;
 }
 } // namespace
+
+WidgetScreen WidgetHost::widgetScreen(const QScreen *screen)
+{
+    // Qt reads the work area the window manager reports (_NET_WORKAREA on X11)
+    // as the available geometry.
+    return {screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen(),
+        screen->availableGeometry()};
+}
 
 WidgetHostInstance::WidgetHostInstance(const QString &path)
     : m_lock(path)

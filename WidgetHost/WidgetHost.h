@@ -121,6 +121,9 @@ public:
     WidgetHost(QList<WidgetConfiguration> widgets, Services services, QObject *parent = nullptr);
     ~WidgetHost() override;
 
+    // The screen as widgets are placed on it: within its work area, off the desktop's panels.
+    static WidgetScreen widgetScreen(const QScreen *screen);
+
     // Takes the host's name on the bus; false when another host holds it.
     bool claim();
     // Starts taking the app's ReloadTimelines signals.

@@ -105,9 +105,7 @@ int main(int argc, char **argv)
                 screen = named->name() == command->screen ? named : screen;
             // Its work area: a place under a panel is moved out from under it.
             if (screen)
-                adding.area
-                    = WidgetScreen{screen->name(), screen->geometry(), false, screen->availableGeometry()}
-                          .workArea();
+                adding.area = WidgetHost::widgetScreen(screen).workArea();
         }
         return adding.execute(widgets, out, err);
     }
