@@ -36,6 +36,53 @@ TEST(NowPlayingWidgetModelTest, ReadyWithoutATrackDrawsAnEmptyPlayer)
     EXPECT_EQ(model.spotifyLinkValue(), QUrl());
 }
 
+TEST(NowPlayingWidgetModelTest, AnEpisodeShowsItsShowAndATrackNotYetDescribedNothing)
+{
+    struct Case {
+        const char *what;
+        QString artist, album, byline;
+    } const cases[] = {
+        {"a song", "Lumen Drift", "Neon", "Lumen Drift"},
+        {"an episode", "", "The Show", "The Show"},
+        {"nothing known yet", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        Track t = track(0);
+        t.title.clear();
+        t.artist = c.artist;
+        t.album = c.album;
+        Model model;
+        model.setEntry(entryOf(snapshot(PlayerAvailability::ready, t, true)));
+        EXPECT_EQ(model.artist(), c.byline) << c.what;
+        EXPECT_EQ(model.layoutName(), "small") << c.what; // the player, never the prompt
+        EXPECT_EQ(model.toggleGlyph(), "pause") << c.what;
+    }
+}
+
+TEST(NowPlayingWidgetModelTest, TheButtonsOfferOnlyWhatSpotifyCanDo)
+{
+    struct Case {
+        const char *what;
+        bool playing;
+        std::function<void(PlaybackCapabilities &)> change;
+        bool previous, toggle, next;
+    } const cases[] = {
+        {"all", true, [](auto &) {}, true, true, true},
+        {"no skipping", true, [](auto &c) { c.canGoNext = c.canGoPrevious = false; }, false, true, false},
+        {"no pause while playing", true, [](auto &c) { c.canPause = false; }, true, false, true},
+        {"no pause while paused", false, [](auto &c) { c.canPause = false; }, true, true, true},
+    };
+    for (const Case &c : cases) {
+        PlaybackSnapshot s = snapshot(PlayerAvailability::ready, track(), c.playing);
+        c.change(s.capabilities);
+        Model model;
+        model.setEntry(entryOf(s));
+        EXPECT_EQ(model.previousOffered(), c.previous) << c.what;
+        EXPECT_EQ(model.toggleOffered(), c.toggle) << c.what;
+        EXPECT_EQ(model.nextOffered(), c.next) << c.what;
+    }
+}
+
 TEST(NowPlayingWidgetModelTest, AnUnreachableSpotifyWithALastTrackShowsItStill)
 {
     const PlaybackSnapshot lost = snapshot(PlayerAvailability::unavailable, track(), true, 83.9);
