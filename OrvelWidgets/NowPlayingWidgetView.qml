@@ -68,7 +68,7 @@ Item {
         property bool primary: false
 
         Widget.invalidatable: true
-        opacity: !enabled ? root.unofferedOpacity : Widget.pending ? root.pendingOpacity : 1
+        opacity: !offered ? root.unofferedOpacity : Widget.pending ? root.pendingOpacity : 1
 
         Accessible.name: label
         property string label
@@ -179,7 +179,7 @@ Item {
                 Transport {
                     objectName: "toggle"
                     action: "toggle"
-                    enabled: nowPlaying.toggleOffered
+                    offered: nowPlaying.toggleOffered
                     primary: true
                     glyph: nowPlaying.toggleGlyph
                     label: nowPlaying.toggleLabel
@@ -268,14 +268,14 @@ Item {
                     Transport {
                         objectName: "previous"
                         action: "previous"
-                        enabled: nowPlaying.previousOffered
+                        offered: nowPlaying.previousOffered
                         glyph: "previous"
                         label: Design.localized("Previous track")
                     }
                     Transport {
                         objectName: "toggle"
                         action: "toggle"
-                        enabled: nowPlaying.toggleOffered
+                        offered: nowPlaying.toggleOffered
                         primary: true
                         glyph: nowPlaying.toggleGlyph
                         label: nowPlaying.toggleLabel
@@ -283,7 +283,7 @@ Item {
                     Transport {
                         objectName: "next"
                         action: "next"
-                        enabled: nowPlaying.nextOffered
+                        offered: nowPlaying.nextOffered
                         glyph: "next"
                         label: Design.localized("Next track")
                     }

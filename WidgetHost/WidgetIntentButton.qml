@@ -3,20 +3,24 @@ import Orvel.WidgetKit
 
 // A widget button that runs a playback intent in the app ("toggle",
 // "previous", "next"). Its face goes inside; it takes the face's size. A
-// disabled button runs nothing, by pointer or by accessibility.
+// button not offered runs nothing, and still takes its taps, so that they
+// do not open the app as a tap beside it would.
 MouseArea {
     id: root
 
     property string action
+    property bool offered: true
 
-    implicitWidth: childrenRect.width
-    implicitHeight: childrenRect.height
-    cursorShape: Qt.PointingHandCursor
-    Accessible.role: Accessible.Button
-    Accessible.onPressAction: {
-        if (root.enabled)
+    function run() {
+        if (root.offered)
             root.Widget.perform(root.action);
     }
 
-    onClicked: root.Widget.perform(root.action)
+    implicitWidth: childrenRect.width
+    implicitHeight: childrenRect.height
+    cursorShape: offered ? Qt.PointingHandCursor : Qt.ArrowCursor
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: root.run()
+
+    onClicked: root.run()
 }
