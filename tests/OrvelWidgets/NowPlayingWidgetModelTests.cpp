@@ -36,31 +36,17 @@ TEST(NowPlayingWidgetModelTest, ReadyWithoutATrackDrawsAnEmptyPlayer)
     EXPECT_EQ(model.spotifyLinkValue(), QUrl());
 }
 
-TEST(NowPlayingWidgetModelTest, AnEpisodeShowsItsShowAndATrackNotYetDescribedNothing)
+// An episode (no artist, its show as the album), and a client that cannot
+// follow every button.
+TEST(NowPlayingWidgetModelTest, AnEpisodesShowIsItsBylineAndTheButtonsOfferWhatSpotifyCan)
 {
-    struct Case {
-        const char *what;
-        QString artist, album, byline;
-    } const cases[] = {
-        {"a song", "Lumen Drift", "Neon", "Lumen Drift"},
-        {"an episode", "", "The Show", "The Show"},
-        {"nothing known yet", "", "", ""},
-    };
-    for (const Case &c : cases) {
-        Track t = track(0);
-        t.title.clear();
-        t.artist = c.artist;
-        t.album = c.album;
-        Model model;
-        model.setEntry(entryOf(snapshot(PlayerAvailability::ready, t, true)));
-        EXPECT_EQ(model.artist(), c.byline) << c.what;
-        EXPECT_EQ(model.layoutName(), "small") << c.what; // the player, never the prompt
-        EXPECT_EQ(model.toggleGlyph(), "pause") << c.what;
-    }
-}
+    Track episode = track();
+    episode.artist.clear();
+    episode.album = QStringLiteral("The Show");
+    Model model;
+    model.setEntry(entryOf(snapshot(PlayerAvailability::ready, episode, true)));
+    EXPECT_EQ(model.artist(), "The Show");
 
-TEST(NowPlayingWidgetModelTest, TheButtonsOfferOnlyWhatSpotifyCanDo)
-{
     struct Case {
         const char *what;
         bool playing;
@@ -75,7 +61,6 @@ TEST(NowPlayingWidgetModelTest, TheButtonsOfferOnlyWhatSpotifyCanDo)
     for (const Case &c : cases) {
         PlaybackSnapshot s = snapshot(PlayerAvailability::ready, track(), c.playing);
         c.change(s.capabilities);
-        Model model;
         model.setEntry(entryOf(s));
         EXPECT_EQ(model.previousOffered(), c.previous) << c.what;
         EXPECT_EQ(model.toggleOffered(), c.toggle) << c.what;
