@@ -75,6 +75,9 @@ class PlaybackCoordinator : public QObject {
     Q_PROPERTY(QVariant trackTitle READ trackTitle NOTIFY trackTitleChanged)
     Q_PROPERTY(QVariant trackArtist READ trackArtist NOTIFY trackArtistChanged)
     Q_PROPERTY(QVariant trackAlbum READ trackAlbum NOTIFY trackAlbumChanged)
+    // The lines under the title: an episode's show stands in for its missing artist.
+    Q_PROPERTY(QString trackByline READ trackByline NOTIFY trackCreditsChanged)
+    Q_PROPERTY(QString trackAlbumLine READ trackAlbumLine NOTIFY trackCreditsChanged)
     Q_PROPERTY(QVariant trackDuration READ trackDuration NOTIFY trackDurationChanged)
     Q_PROPERTY(QVariant artworkURL READ artworkURL NOTIFY artworkURLChanged)
     Q_PROPERTY(QVariant spotifyURL READ spotifyURL NOTIFY spotifyURLChanged)
@@ -311,6 +314,7 @@ signals:
     void trackTitleChanged();
     void trackArtistChanged();
     void trackAlbumChanged();
+    void trackCreditsChanged();
     void trackDurationChanged();
     void artworkURLChanged();
     void spotifyURLChanged();
@@ -349,6 +353,8 @@ private:
     QVariant trackTitle() const;
     QVariant trackArtist() const;
     QVariant trackAlbum() const;
+    QString trackByline() const { return TrackCredits::of(m_snapshot.track).byline; }
+    QString trackAlbumLine() const { return TrackCredits::of(m_snapshot.track).album; }
     QVariant trackDuration() const;
     QVariant artworkURL() const;
     QVariant spotifyURL() const;

@@ -11,6 +11,8 @@
 #include "X11Server.h"
 #include "fixtures/FakeSpotify.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -281,6 +283,28 @@ TEST_F(WidgetHostTest, ThePlayButtonAsksTheAppToToggle)
     click(shown(*host->placed()[0], "next"));
     EXPECT_TRUE(eventually([&] { return finished.size() == 2; }));
     EXPECT_EQ(app.actions, (QStringList{"toggle", "next"}));
+}
+
+TEST_F(WidgetHostTest, AButtonSpotifyCannotFollowRunsNothingAndOpensNothing)
+{
+    PlaybackSnapshot limited = fixtures::playing();
+    limited.capabilities.canGoNext = false;
+    limited.capabilities.canPause = false;
+    group.write(limited);
+    FakeApp app(bus);
+    const auto host = makeHost({nowPlaying});
+    const QList<QStringList> &finished = *recordIntents(*host);
+    click(shown(*host->placed()[0], "next"));
+    click(shown(*host->placed()[0], "toggle"));
+    QAccessible::queryAccessibleInterface(shown(*host->placed()[0], "next"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    // The one offered button, so that anything sent before it has arrived too.
+    click(shown(*host->placed()[0], "previous"));
+    EXPECT_TRUE(eventually([&] { return finished.size() == 1; }));
+    EXPECT_EQ(app.actions, QStringList{"previous"});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_LT(shown(*host->placed()[0], "next")->opacity(), 1);
 }
 
 TEST_F(WidgetHostTest, WithoutTheAppAnIntentGoesNowhere)
