@@ -139,7 +139,7 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
     };
     m_window->takingFocus = [this] { m_focusBefore = m_desktop.activeWindow(); };
     X11Desktop::floatAboveWindows(*m_window);
-    QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] {
+    m_drawn = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] {
         if (std::exchange(m_windowDrawn, true) || !m_reach)
             return;
         showReach(isVisible() && !keptAwayByFullScreen());
@@ -174,6 +174,7 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
 
 FloatingPanel::~FloatingPanel()
 {
+    QObject::disconnect(m_drawn);
     if (m_reach) {
         m_reach->pointerChanged = nullptr;
         m_reach->pointerMoved = nullptr;

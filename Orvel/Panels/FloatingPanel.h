@@ -96,6 +96,7 @@ private:
     std::unique_ptr<PanelReachWindow> m_reach;
     // The window has drawn since it was last shown.
     bool m_windowDrawn = false;
+    QMetaObject::Connection m_drawn;
     bool m_overWindow = false;
     bool m_overReach = false;
     // A leave from one window, told unless the entry into the other follows with it.
