@@ -343,29 +343,39 @@ QStringList handDrag(QPoint from, QPoint to, bool release = true)
     return arguments;
 }
 
-// Where the pointer holds the widget while it is dragged, in points from its corner: on the artist line.
-constexpr QPoint grip(200, 80);
+// Where the pointer holds a small widget while it is dragged, in points from its corner: below its cover.
+constexpr QPoint grip(50, 130);
+const QSize small = WidgetMetrics::size(WidgetFamily::systemSmall);
+const Output oneXLeft{"DUMMY0", fullHD, {0, 0}}, twoXRight{"DUMMY1", fullHD, {1920, 0}};
+// Where points leave a gap between the displays: 960 to 1920.
+const Output oneXRight{"DUMMY0", fullHD, {1920, 0}}, twoXLeft{"DUMMY1", fullHD, {0, 0}};
+
+// Waits for the host's one widget window to be shown there; 0 when it is not.
+xcb_window_t shownWindow(const HostProcess &host, const QRect &native)
+{
+    xcb_window_t window = 0;
+    QTest::qWaitFor(
+        [&] {
+            const auto windows = X11Server::windowsOf(host.pid());
+            window = windows.size() == 1 && X11Server::nativeGeometry(windows.front()) == native
+                ? windows.front()
+                : 0;
+            return window != 0;
+        },
+        20000);
+    return window;
+}
 } // namespace
 
 TEST_F(WidgetHostOnTwoDisplays, ARealHostDraggedAcrossScalesInBothArrangementsComesToRestAndEndsOnASignal)
 {
     const QString path = WidgetPlacementFile::standardPath();
-    WidgetPlacementFile::save(path, {{"OrvelNowPlaying", WidgetFamily::systemMedium, "", {800, 520}}});
+    WidgetPlacementFile::save(path, {{"OrvelNowPlaying", WidgetFamily::systemSmall, "", {800, 520}}});
     HostProcess host;
-    xcb_window_t window = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto windows = X11Server::windowsOf(host.pid());
-            window = windows.size() == 1 ? windows.front() : 0;
-            return window && X11Server::nativeGeometry(window) == QRect(800, 520, 364, 170);
-        },
-        20000))
-        << host.process.readAllStandardError().toStdString();
+    const xcb_window_t window = shownWindow(host, QRect(QPoint(800, 520), small));
+    ASSERT_TRUE(window) << host.process.readAllStandardError().toStdString();
     const double atStart = host.processorTime();
 
-    const QSize medium = WidgetMetrics::size(WidgetFamily::systemMedium);
-    const Output oneXLeft{"DUMMY0", fullHD, {0, 0}}, twoXRight{"DUMMY1", fullHD, {1920, 0}};
-    const Output oneXRight{"DUMMY0", fullHD, {1920, 0}}, twoXLeft{"DUMMY1", fullHD, {0, 0}};
     // Each drop well inside a display, across the border from where the drag starts.
     const struct {
         const char *drag;
@@ -385,16 +395,16 @@ TEST_F(WidgetHostOnTwoDisplays, ARealHostDraggedAcrossScalesInBothArrangementsCo
             << drag << ":" << screens();
         // Wherever the host has it now, at the scale of the display it is on.
         const WidgetPlacement before = WidgetPlacementFile::read(path).placements.value(0);
-        const Output &from = before.screen == "DUMMY1" ? outputs[1] : outputs[0];
-        const qreal fromScale = before.screen == "DUMMY1" ? 2 : 1;
-        const QRect start = expected(from, fromScale, before.position, WidgetFamily::systemMedium);
+        const bool fromSecond = before.screen == QLatin1String("DUMMY1");
+        const qreal fromScale = fromSecond ? 2 : 1;
+        const QRect start = expected(outputs[fromSecond ? 1 : 0], fromScale, before.position, before.family);
         ASSERT_TRUE(within5s([&] { return X11Server::nativeGeometry(window) == start; }))
             << drag << ": " << shown(X11Server::nativeGeometry(window)) << " rather than " << shown(start);
         ASSERT_EQ(X11Server::run("xdotool", handDrag(start.topLeft() + grip * fromScale, to)), 0) << drag;
 
         // Dropped where the pointer let go, held where it was taken, at the scale of that display.
-        const QRect dropped(to - grip * scale, medium * scale);
-        const WidgetPlacement kept{"OrvelNowPlaying", WidgetFamily::systemMedium,
+        const QRect dropped(to - grip * scale, small * scale);
+        const WidgetPlacement kept{"OrvelNowPlaying", WidgetFamily::systemSmall,
             onto.name == QLatin1String("DUMMY1") ? "DUMMY1" : "", (dropped.topLeft() - onto.at) / scale};
         EXPECT_TRUE(within5s([&] { return WidgetPlacementFile::read(path).placements.value(0) == kept; }))
             << drag << ": kept at " << shown(WidgetPlacementFile::read(path).placements.value(0).position)
@@ -425,9 +435,9 @@ TEST_F(WidgetHostOnTwoDisplays, ARealHostDraggedAcrossScalesInBothArrangementsCo
         << used << " s of processor time at rest in " << watched.elapsed() << " ms, " << rested - atStart
         << " s for the drags";
 
-    // A signal ends it in the midst of a drag too.
+    // A signal ends it in the midst of a drag too, held over the border.
     const QRect now = X11Server::nativeGeometry(window);
-    ASSERT_EQ(X11Server::run("xdotool", handDrag(now.topLeft() + grip * 2, {2400, 600}, false)), 0);
+    ASSERT_EQ(X11Server::run("xdotool", handDrag(now.topLeft() + grip * 2, {2000, 600}, false)), 0);
     EXPECT_TRUE(host.endsOn(SIGTERM)) << host.process.readAllStandardError().toStdString();
     EXPECT_EQ(host.process.exitCode(), 0);
     EXPECT_EQ(X11Server::run("xdotool", {"mouseup", "1"}), 0);
@@ -435,20 +445,15 @@ TEST_F(WidgetHostOnTwoDisplays, ARealHostDraggedAcrossScalesInBothArrangementsCo
 
 TEST_F(WidgetHostOnTwoDisplays, AHangUpOrAnInterruptEndsARealHostInTheMidstOfADragAcrossScales)
 {
+    const QList<Output> outputs{oneXRight, twoXLeft};
+    ASSERT_TRUE(setOutputs(outputs) && within5s([&] { return seen(outputs); })) << screens();
     WidgetPlacementFile::save(WidgetPlacementFile::standardPath(),
-        {{"OrvelNowPlaying", WidgetFamily::systemMedium, "", {1400, 300}}});
+        {{"OrvelNowPlaying", WidgetFamily::systemSmall, "", {100, 100}}});
     for (const int signalNumber : {SIGHUP, SIGINT}) {
         HostProcess host;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto windows = X11Server::windowsOf(host.pid());
-                return windows.size() == 1
-                    && X11Server::nativeGeometry(windows.front()) == QRect(1400, 300, 364, 170);
-            },
-            20000))
-            << signalNumber;
-        // Held over the border onto the 2x display, the button still down.
-        ASSERT_EQ(X11Server::run("xdotool", handDrag(QPoint(1400, 300) + grip, {2300, 500}, false)), 0);
+        ASSERT_TRUE(shownWindow(host, QRect(QPoint(2020, 100), small))) << signalNumber;
+        // From the 1x display onto the 2x one on its left, the button still down.
+        ASSERT_EQ(X11Server::run("xdotool", handDrag(QPoint(2020, 100) + grip, {900, 600}, false)), 0);
         EXPECT_TRUE(host.endsOn(signalNumber)) << signalNumber;
         EXPECT_EQ(host.process.exitCode(), 0) << signalNumber;
         EXPECT_EQ(X11Server::run("xdotool", {"mouseup", "1"}), 0);
@@ -464,28 +469,31 @@ TEST_F(WidgetHostOnTwoDisplays, ARealHostWhoseDisplayGoesAfterADragAcrossScalesE
     ASSERT_TRUE(server.waitForReadyRead(30000)) << server.readAllStandardError().toStdString();
     const QString display = QString::fromLocal8Bit(server.readLine()).trimmed();
     ASSERT_FALSE(display.isEmpty());
-    const auto onThatDisplay = [&](const QStringList &arguments) {
-        QProcess xdotool;
+    const auto onThatDisplay = [&](const QString &program, const QStringList &arguments) {
+        QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", display);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start("xdotool", arguments);
-        return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit
-            && xdotool.exitCode() == 0;
+        tool.setProcessEnvironment(environment);
+        tool.start(program, arguments);
+        return tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit
+            && tool.exitCode() == 0;
     };
+    ASSERT_TRUE(onThatDisplay(
+        "xrandr", {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0"}));
     WidgetPlacementFile::save(WidgetPlacementFile::standardPath(),
-        {{"OrvelNowPlaying", WidgetFamily::systemMedium, "", {1400, 300}}});
+        {{"OrvelNowPlaying", WidgetFamily::systemSmall, "", {100, 100}}});
     HostProcess host(display);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return onThatDisplay({"search", "--onlyvisible", "--name", "Now playing"});
+            return onThatDisplay("xdotool", {"search", "--onlyvisible", "--name", "Now playing"});
         },
         20000));
-    ASSERT_TRUE(onThatDisplay(handDrag(QPoint(1400, 300) + grip, {2600, 500})));
-    ASSERT_TRUE(onThatDisplay(handDrag(QPoint(2600, 500), {1000, 600})));
+    // From the 1x display onto the 2x one on its left, and back.
+    ASSERT_TRUE(onThatDisplay("xdotool", handDrag(QPoint(2020, 100) + grip, {900, 600})));
+    ASSERT_TRUE(onThatDisplay("xdotool", handDrag({900, 600}, {3000, 500})));
     host.process.readAllStandardError();
 
-    // The runner's X server, its child by that name.
+    // The runner's X server: its child by that name.
     pid_t xorg = 0;
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat("/proc/" + entry + "/stat");
