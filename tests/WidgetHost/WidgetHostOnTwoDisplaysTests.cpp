@@ -354,7 +354,7 @@ const Output oneXRight{"DUMMY0", fullHD, {1920, 0}}, twoXLeft{"DUMMY1", fullHD, 
 xcb_window_t shownWindow(const HostProcess &host, const QRect &native)
 {
     xcb_window_t window = 0;
-    QTest::qWaitFor(
+    const bool found = QTest::qWaitFor(
         [&] {
             const auto windows = X11Server::windowsOf(host.pid());
             window = windows.size() == 1 && X11Server::nativeGeometry(windows.front()) == native
@@ -363,7 +363,7 @@ xcb_window_t shownWindow(const HostProcess &host, const QRect &native)
             return window != 0;
         },
         20000);
-    return window;
+    return found ? window : 0;
 }
 } // namespace
 
@@ -497,9 +497,7 @@ TEST_F(WidgetHostOnTwoDisplays, ARealHostWhoseDisplayGoesAfterADragAcrossScalesE
     pid_t xorg = 0;
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (line.contains("(Xorg)") && fields.value(1).toLongLong() == server.processId())
             xorg = pid_t(entry.toInt());
