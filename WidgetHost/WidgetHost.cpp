@@ -6,6 +6,7 @@
 #include "WidgetGallery.h"
 #include "WidgetMenu.h"
 #include "WidgetRenderer.h"
+#include "Workspace.h"
 #include "X11Compositor.h"
 #include "X11Desktop.h"
 
@@ -13,7 +14,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -35,11 +35,6 @@ QString placementScreenName(QScreen *screen, const QString &before)
     return screen == QGuiApplication::primaryScreen() ? QString() : screen->name();
 }
 
-QRect screenArea(const QScreen *screen)
-{
-    return QRect(QPoint(0, 0), screen->geometry().size());
-}
-
 QScreen *screenNamed(const QString &name)
 {
     for (QScreen *screen : QGuiApplication::screens()) {
@@ -53,11 +48,18 @@ QList<WidgetScreen> connectedScreens()
 {
     QList<WidgetScreen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append({screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen(),
-            screen->devicePixelRatio()});
+        screens.append(WidgetHost::widgetScreen(screen));
     return screens;
 }
 } // namespace
+
+WidgetScreen WidgetHost::widgetScreen(const QScreen *screen)
+{
+    // Qt reads the work area the window manager reports (_NET_WORKAREA on X11)
+    // as the available geometry.
+    return {screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen(),
+        screen->availableGeometry(), screen->devicePixelRatio()};
+}
 
 WidgetHostInstance::WidgetHostInstance(const QString &path)
     : m_lock(path)
@@ -155,8 +157,8 @@ void WidgetHost::Placed::openURL(const QUrl &url)
         return;
     if (m_host.m_services.openURL)
         m_host.m_services.openURL(url);
-    else if (!QDesktopServices::openUrl(url))
-        qCWarning(lcWidgetHost) << "Nothing opened" << url.toString();
+    else
+        Workspace::openDefault(url);
 }
 
 void WidgetHost::Placed::perform(const QString &action)
@@ -215,6 +217,8 @@ WidgetHost::WidgetHost(QList<WidgetConfiguration> widgets, Services services, QO
 void WidgetHost::followScreen(QScreen *screen)
 {
     connect(screen, &QScreen::geometryChanged, this, &WidgetHost::placeAllLater);
+    // A panel or dock that comes, goes or changes size.
+    connect(screen, &QScreen::availableGeometryChanged, this, &WidgetHost::placeAllLater);
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, &WidgetHost::placeAllLater);
     connect(screen, &QScreen::physicalDotsPerInchChanged, this, &WidgetHost::placeAllLater);
 }
@@ -434,8 +438,23 @@ WidgetPlacement WidgetHost::add(const QString &kind, WidgetFamily family, QScree
         if (other.screen == placement.screen && !configuration(other.kind))
             here.append(other);
     }
-    const QRect available = screen->availableGeometry().translated(-screen->geometry().topLeft());
-    placement.position = WidgetPlacementFile::nextPosition(here, placement.screen, family, available);
+    const QRect available = widgetScreen(screen).workArea();
+    // Never under the gallery it was added from: beside it where there is room,
+    // else the gallery makes room.
+    QWindow *gallery = m_gallery ? m_gallery->window() : nullptr;
+    const bool galleryHere = gallery && gallery->isVisible() && gallery->screen() == screen;
+    const QRect galleryFrame
+        = galleryHere ? gallery->frameGeometry().translated(-screen->geometry().topLeft()) : QRect();
+    const std::optional<QPoint> free = galleryHere
+        ? WidgetPlacementFile::freePosition(here, placement.screen, family, available, {galleryFrame})
+        : std::nullopt;
+    placement.position
+        = free.value_or(WidgetPlacementFile::nextPosition(here, placement.screen, family, available));
+    if (galleryHere && !free) {
+        const QRect widget(placement.position, WidgetMetrics::size(family));
+        gallery->setFramePosition(
+            screen->geometry().topLeft() + WidgetPlacementFile::aside(galleryFrame, widget, available));
+    }
     change([placement](QList<WidgetPlacement> &placements) { placements.append(placement); });
     return placement;
 }
@@ -453,7 +472,7 @@ void WidgetHost::keepWhereDropped(Placed &placed)
         position = window->position() - screen->geometry().topLeft();
     }
     position = WidgetPlacementFile::clamped(
-        position, WidgetMetrics::size(placed.m_placement.family), screenArea(screen));
+        position, WidgetMetrics::size(placed.m_placement.family), widgetScreen(screen).workArea());
     const WidgetPlacement before = placed.m_placement;
     WidgetPlacement after = before;
     after.screen = placementScreenName(screen, before.screen);

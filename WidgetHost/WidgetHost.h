@@ -92,7 +92,7 @@ public:
     struct Services {
         Scheduler &scheduler;
         QDBusConnection bus;
-        // Opens a URL the desktop's way; QDesktopServices when empty.
+        // Opens a URL; the desktop's handler for it (Workspace::openDefault) when empty.
         std::function<void(const QUrl &)> openURL;
         bool reduceMotion = false;
         // The program the autostart entry starts; none is written when empty.
@@ -127,6 +127,9 @@ public:
     WidgetHost(QList<WidgetConfiguration> widgets, Services services, QObject *parent = nullptr);
     ~WidgetHost() override;
 
+    // The screen as widgets are placed on it: within its work area, off the desktop's panels.
+    static WidgetScreen widgetScreen(const QScreen *screen);
+
     // Takes the host's name on the bus; false when another host holds it.
     bool claim();
     // Starts taking the app's ReloadTimelines signals.
@@ -142,9 +145,11 @@ public:
     // The desktop's Reduce Motion, for every widget shown.
     void setReduceMotion(bool reduceMotion);
 
-    // Places a widget at the first free place on the screen and keeps it.
+    // Places a widget at the first free place in the screen's work area and
+    // keeps it. While the gallery is up there, the place lies outside the
+    // gallery's frame; when none does, the gallery moves aside.
     WidgetPlacement add(const QString &kind, WidgetFamily family, QScreen *screen);
-    // Keeps the widget where its drag left it, moved wholly onto that screen.
+    // Keeps the widget where its drag left it, moved into that screen's work area.
     void keepWhereDropped(Placed &placed);
     void remove(const WidgetPlacement &placement);
     void showMenu(const WidgetPlacement &placement, QPoint globalPosition);

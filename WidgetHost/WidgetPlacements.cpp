@@ -202,25 +202,51 @@ void WidgetPlacementFile::save(const QString &path, const QList<WidgetPlacement>
     write(path, placements, list);
 }
 
-QPoint WidgetPlacementFile::nextPosition(const QList<WidgetPlacement> &placements, const QString &screen,
-    WidgetFamily family, std::optional<QRect> area)
+QRect WidgetScreen::workArea() const
+{
+    const QRect area = available.intersected(geometry);
+    return (area.isEmpty() ? geometry : area).translated(-geometry.topLeft());
+}
+
+namespace {
+// Where the screen's widgets lie, as shown on `area` when there is one.
+QList<QRect> takenOn(
+    const QList<WidgetPlacement> &placements, const QString &screen, const std::optional<QRect> &area)
 {
     QList<QRect> taken;
     for (const WidgetPlacement &placement : placements) {
         if (placement.screen == screen) {
             const QSize size = WidgetMetrics::size(placement.family);
-            taken.append(QRect(area ? clamped(placement.position, size, *area) : placement.position, size));
+            taken.append(QRect(
+                area ? WidgetPlacementFile::clamped(placement.position, size, *area) : placement.position,
+                size));
         }
     }
+    return taken;
+}
+} // namespace
+
+QPoint WidgetPlacementFile::nextPosition(const QList<WidgetPlacement> &placements, const QString &screen,
+    WidgetFamily family, std::optional<QRect> area)
+{
     if (!area) {
         QPoint next = origin;
-        for (const QRect &rect : taken)
+        for (const QRect &rect : takenOn(placements, screen, area))
             next.setY(std::max(next.y(), rect.bottom() + 1 + gap));
         return next;
     }
+    if (const auto free = freePosition(placements, screen, family, *area))
+        return *free;
+    return clamped(area->topLeft() + origin, WidgetMetrics::size(family), *area);
+}
+
+std::optional<QPoint> WidgetPlacementFile::freePosition(const QList<WidgetPlacement> &placements,
+    const QString &screen, WidgetFamily family, const QRect &area, const QList<QRect> &windows)
+{
+    const QList<QRect> taken = takenOn(placements, screen, area) + windows;
     // Candidates: the origin's column and row, and beside or under every placed widget.
-    QList<int> columns{area->left() + origin.x()};
-    QList<int> rows{area->top() + origin.y()};
+    QList<int> columns{area.left() + origin.x()};
+    QList<int> rows{area.top() + origin.y()};
     for (const QRect &rect : taken) {
         columns.append(rect.right() + 1 + gap);
         rows.append(rect.bottom() + 1 + gap);
@@ -231,14 +257,22 @@ QPoint WidgetPlacementFile::nextPosition(const QList<WidgetPlacement> &placement
     for (const int x : columns) {
         for (const int y : rows) {
             const QRect candidate(QPoint(x, y), size);
-            if (!area->contains(candidate))
+            if (!area.contains(candidate))
                 continue;
             if (std::none_of(
                     taken.begin(), taken.end(), [&](const QRect &rect) { return overlaps(rect, candidate); }))
                 return candidate.topLeft();
         }
     }
-    return clamped(area->topLeft() + origin, size, *area);
+    return std::nullopt;
+}
+
+QPoint WidgetPlacementFile::aside(const QRect &window, const QRect &widget, const QRect &area)
+{
+    const int roomLeft = widget.left() - area.left();
+    const int roomRight = area.right() - widget.right();
+    const int x = roomRight >= roomLeft ? widget.right() + 1 + gap : widget.left() - gap - window.width();
+    return clamped(QPoint(x, window.top()), window.size(), area);
 }
 
 QPoint WidgetPlacementFile::clamped(QPoint position, QSize size, const QRect &area)
@@ -263,10 +297,10 @@ std::optional<WidgetPlacementFile::Shown> WidgetPlacementFile::shown(
         index = 0;
     if (index < 0)
         return std::nullopt;
-    const QRect &area = screens[index].geometry;
+    const WidgetScreen &screen = screens[index];
     const QSize size = WidgetMetrics::size(placement.family);
-    const QPoint position = clamped(placement.position, size, QRect(QPoint(0, 0), area.size()));
-    return Shown{index, QRect(area.topLeft() + position, size)};
+    const QPoint position = clamped(placement.position, size, screen.workArea());
+    return Shown{index, QRect(screen.geometry.topLeft() + position, size)};
 }
 
 std::optional<WidgetPlacementFile::Dragged> WidgetPlacementFile::dragged(

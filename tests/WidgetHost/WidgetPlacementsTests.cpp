@@ -115,6 +115,16 @@ TEST(WidgetPlacementsTest, AWidgetIsShownOnItsOwnScreenWhereverThatLiesOrWaitsWh
         // Taller than the screen: its top-left corner stays on it.
         {"larger than its screen", {"OrvelShortcuts", WidgetFamily::systemLarge, "", {50, 50}},
             {{"DP-1", {0, 0, 800, 300}, true}}, 0, {50, 0}},
+        // Out from under the desktop's panels: the work area the window manager reports.
+        {"under a top panel", {"OrvelNowPlaying", WidgetFamily::systemMedium, "", {400, 0}},
+            {{"DP-1", {0, 0, 1920, 1080}, true, {0, 32, 1920, 1048}}}, 0, {400, 32}},
+        {"over a bottom panel of its screen", onRight,
+            {left, {"HDMI-1", {1920, 0, 1920, 1080}, false, {1920, 0, 1920, 600}}}, 1, {2020, 600 - 170}},
+        {"beside a left dock of the screen it waits on", onRight,
+            {{"DP-1", {-1920, 0, 1920, 1080}, true, {-1770, 0, 1770, 1080}}}, 0, {-1770, 500}},
+        // A work area off the screen (a window manager's stale one) leaves the whole screen.
+        {"a work area off its screen", medium, {{"DP-1", {0, 0, 1920, 1080}, true, {4000, 0, 100, 100}}}, 0,
+            {1480, 40}},
     };
     for (const auto &[row, placement, screens, screen, at] : rows) {
         const auto shown = WidgetPlacementFile::shown(placement, screens);
@@ -128,10 +138,10 @@ TEST(WidgetPlacementsTest, AWidgetIsShownOnItsOwnScreenWhereverThatLiesOrWaitsWh
 TEST(WidgetPlacementsTest, ADraggedWidgetLiesOnTheScreenUnderItsMiddleAtThatScreensScale)
 {
     // Qt's points: each screen keeps its corner in pixels and shrinks by its scale.
-    const WidgetScreen twoXLeft{"DUMMY1", {0, 0, 960, 540}, false, 2};
-    const WidgetScreen oneXRight{"DUMMY0", {1920, 0, 1920, 1080}, true, 1};
-    const WidgetScreen oneXLeft{"DUMMY0", {0, 0, 1920, 1080}, true, 1};
-    const WidgetScreen twoXRight{"DUMMY1", {1920, 0, 960, 540}, false, 2};
+    const WidgetScreen twoXLeft{"DUMMY1", {0, 0, 960, 540}, false, {}, 2};
+    const WidgetScreen oneXRight{"DUMMY0", {1920, 0, 1920, 1080}, true, {}, 1};
+    const WidgetScreen oneXLeft{"DUMMY0", {0, 0, 1920, 1080}, true, {}, 1};
+    const WidgetScreen twoXRight{"DUMMY1", {1920, 0, 960, 540}, false, {}, 2};
     const QSize small = WidgetMetrics::size(WidgetFamily::systemSmall);
     const struct {
         const char *row;
@@ -166,6 +176,47 @@ TEST(WidgetPlacementsTest, ADraggedWidgetLiesOnTheScreenUnderItsMiddleAtThatScre
     }
     // Between the two in points, where no pixel lies.
     EXPECT_FALSE(WidgetPlacementFile::dragged({1500, 10}, {50, 50}, small, {twoXLeft, oneXRight}));
+}
+
+// Added from the gallery: the first free place outside its frame, or, where
+// there is none, the gallery moves beside the widget to the side with more room.
+TEST(WidgetPlacementsTest, AWidgetAddedBesideAWindowLandsOutsideItsFrameOrTheWindowMakesRoom)
+{
+    // Below a 32-point top panel, the gallery where GNOME opens it.
+    const QRect area(0, 32, 1920, 1048);
+    const QRect gallery(0, 32, 792, 803);
+    const QSize medium(364, 170);
+    const struct {
+        const char *row;
+        QList<WidgetPlacement> placed;
+        WidgetFamily family;
+        std::optional<QPoint> at;
+    } rows[] = {
+        // 32 + 803 + 16: under it in the first column.
+        {"room under it", {}, WidgetFamily::systemMedium, QPoint(24, 851)},
+        // Too tall for that: beside it, 792 + 16.
+        {"room beside it", {}, WidgetFamily::systemLarge, QPoint(808, 56)},
+        {"beside it, under a widget there", {{"OrvelShortcuts", WidgetFamily::systemLarge, "", {808, 56}}},
+            WidgetFamily::systemLarge, QPoint(808, 56 + 382 + 16)},
+    };
+    for (const auto &[row, placed, family, at] : rows)
+        EXPECT_EQ(WidgetPlacementFile::freePosition(placed, "", family, area, {gallery}), at) << row;
+    EXPECT_EQ(
+        WidgetPlacementFile::freePosition({}, "", WidgetFamily::systemMedium, area, {area}), std::nullopt);
+
+    const struct {
+        const char *row;
+        QRect widget;
+        QRect area;
+        QPoint at;
+    } asides[] = {
+        {"right of a widget at the left", {QPoint(24, 56), medium}, area, {24 + 364 + 16, 32}},
+        {"left of a widget at the right", {QPoint(1500, 56), medium}, area, {1500 - 16 - 792, 32}},
+        // As far as it goes on a screen smaller than itself.
+        {"on a small screen", {QPoint(24, 24), medium}, QRect(0, 0, 800, 600), {800 - 792, 0}},
+    };
+    for (const auto &[row, widget, on, at] : asides)
+        EXPECT_EQ(WidgetPlacementFile::aside(gallery, widget, on), at) << row;
 }
 
 TEST(WidgetPlacementsTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneIsWritten)

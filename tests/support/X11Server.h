@@ -450,6 +450,52 @@ private:
     xcb_connection_t *m_connection;
 };
 
+// A panel of another program along the top of the screen, as GNOME's top bar
+// or a top xfce4-panel: a dock window that reserves its strip with
+// _NET_WM_STRUT_PARTIAL (and the older _NET_WM_STRUT), which the window
+// manager takes out of the work area while it is there.
+class TopPanel {
+public:
+    TopPanel(int width, int height)
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t id = xcb_generate_id(m_connection);
+        const std::uint32_t background = 0x202020;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, screen->root, 0, 0, std::uint16_t(width),
+            std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+            &background);
+        const auto set = [&](const char *name, xcb_atom_t type, std::vector<std::uint32_t> items) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atomNamed(name), type, 32,
+                std::uint32_t(items.size()), items.data());
+        };
+        set("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {atomNamed("_NET_WM_WINDOW_TYPE_DOCK")});
+        const auto h = std::uint32_t(height);
+        // left, right, top, bottom, then each edge's extent: the top one across the whole width.
+        set("_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL,
+            {0, 0, h, 0, 0, 0, 0, 0, 0, std::uint32_t(width - 1), 0, 0});
+        set("_NET_WM_STRUT", XCB_ATOM_CARDINAL, {0, 0, h, 0});
+        xcb_map_window(m_connection, id);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    // Its window goes with its connection, and the strip with it.
+    ~TopPanel() { xcb_disconnect(m_connection); }
+    TopPanel(const TopPanel &) = delete;
+    TopPanel &operator=(const TopPanel &) = delete;
+
+private:
+    xcb_atom_t atomNamed(const char *name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection,
+                xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t *m_connection;
+};
+
 inline xcb_window_t rootWindow()
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
