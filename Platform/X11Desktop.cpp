@@ -148,6 +148,19 @@ void X11Desktop::floatAboveWindows(QWindow &window)
         window.setFlag(Qt::BypassWindowManagerHint, true);
 }
 
+void X11Desktop::stackAbove(QWindow &window, QWindow &below)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const std::uint32_t values[] = {std::uint32_t(below.winId()), XCB_STACK_MODE_ABOVE};
+    xcb_discard_reply(c,
+        xcb_configure_window_checked(
+            c, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values)
+            .sequence);
+    xcb_flush(c);
+}
+
 void X11Desktop::keepOnDesktop(QWindow &window)
 {
     xcb_connection_t *c = connection();

@@ -34,6 +34,8 @@ public:
 
     // A floating panel: out of the window manager's hands. Call before the window is shown.
     static void floatAboveWindows(QWindow &window);
+    // Stacks a floating panel's window right above another of the program's, both shown.
+    static void stackAbove(QWindow &window, QWindow &below);
     // A desktop widget: every workspace, below every window, kept through
     // "show desktop", in no task bar or switcher. Call before the window is shown.
     static void keepOnDesktop(QWindow &window);
