@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,15 @@ QString placementScreenName(QScreen *screen, const QString &before)
     if (!screen || screen->name() == before)
         return before;
     return screen == QGuiApplication::primaryScreen() ? QString() : screen->name();
+}
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
 }
 
 QList<WidgetScreen> connectedScreens()
@@ -48,7 +58,7 @@ WidgetScreen WidgetHost::widgetScreen(const QScreen *screen)
     // Qt reads the work area the window manager reports (_NET_WORKAREA on X11)
     // as the available geometry.
     return {screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen(),
-        screen->availableGeometry()};
+        screen->availableGeometry(), screen->devicePixelRatio()};
 }
 
 WidgetHostInstance::WidgetHostInstance(const QString &path)
@@ -87,7 +97,7 @@ void WidgetWindow::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton) {
         m_pressedAt = event->globalPosition().toPoint();
-        m_startedAt = position();
+        m_grip = event->position();
         m_dragging = false;
     }
     QQuickWindow::mousePressEvent(event);
@@ -104,7 +114,9 @@ void WidgetWindow::mouseMoveEvent(QMouseEvent *event)
                 grabber->ungrabMouse();
         }
         if (m_dragging) {
-            setPosition(m_startedAt + moved);
+            // Placed by the host: points on the desktop do not meet edge to
+            // edge where screens of different scales do.
+            emit dragged(event->globalPosition());
             event->accept();
             return;
         }
@@ -450,11 +462,17 @@ WidgetPlacement WidgetHost::add(const QString &kind, WidgetFamily family, QScree
 void WidgetHost::keepWhereDropped(Placed &placed)
 {
     QWindow *window = placed.window();
-    QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
-    if (!screen)
-        screen = window->screen();
-    const QPoint position = WidgetPlacementFile::clamped(window->position() - screen->geometry().topLeft(),
-        WidgetMetrics::size(placed.m_placement.family), widgetScreen(screen).workArea());
+    const std::optional<WidgetPlacement> dragged = std::exchange(placed.m_dragged, std::nullopt);
+    QScreen *screen = dragged ? screenNamed(dragged->screen) : nullptr;
+    QPoint position = dragged ? dragged->position : QPoint();
+    if (!screen) {
+        screen = QGuiApplication::screenAt(window->geometry().center());
+        if (!screen)
+            screen = window->screen();
+        position = window->position() - screen->geometry().topLeft();
+    }
+    position = WidgetPlacementFile::clamped(
+        position, WidgetMetrics::size(placed.m_placement.family), widgetScreen(screen).workArea());
     const WidgetPlacement before = placed.m_placement;
     WidgetPlacement after = before;
     after.screen = placementScreenName(screen, before.screen);
@@ -590,14 +608,19 @@ void WidgetHost::present(Placed &placed, const WidgetEntry &entry)
     window->resize(WidgetMetrics::size(placed.m_placement.family));
     container->setParentItem(window->contentItem());
     Placed *target = &placed;
+    connect(window.get(), &WidgetWindow::dragged, this, [this, target](QPointF at) { drag(*target, at); });
     connect(window.get(), &WidgetWindow::dropped, this, [this, target] { keepWhereDropped(*target); });
     connect(window.get(), &WidgetWindow::menuRequested, this,
         [this, target](QPoint at) { showMenu(target->m_placement, at); });
     // Qt keeps a window's pixels and its cut when it lands on a screen of
-    // another scale (dragged there, or its screen gone): sized and cut again
-    // there, or it shows a part of its picture or a margin.
+    // another scale: cut again at once and placed again on a later turn, or
+    // it shows a part of its picture or a margin. Never resized where it
+    // stands: Qt counts a window to the screen under its middle, and a size
+    // changed for the new scale can move that middle back over the edge,
+    // whose screen change Qt handles in the same pass - a window resized to
+    // and fro forever, the event loop never reached again.
     connect(window.get(), &QWindow::screenChanged, this, [this, target] {
-        fitToScale(*target);
+        cut(*target);
         placeAllLater();
     });
     placed.m_window = std::move(window);
@@ -605,7 +628,7 @@ void WidgetHost::present(Placed &placed, const WidgetEntry &entry)
     // On its screen before the native window is made, so it is made at that screen's scale.
     place(placed);
     X11Desktop::keepOnDesktop(*placed.m_window);
-    fitToScale(placed);
+    cut(placed);
     placed.m_window->show();
 }
 
@@ -617,21 +640,45 @@ void WidgetHost::place(Placed &placed)
     const auto shown = WidgetPlacementFile::shown(placed.m_placement, connectedScreens());
     if (!shown)
         return;
-    window->setScreen(QGuiApplication::screens().value(shown->screen));
-    // Asked only when it differs: a window that is where it belongs hears nothing.
-    if (window->geometry() != shown->frame)
-        window->setGeometry(shown->frame);
-    fitToScale(placed);
+    moveTo(placed, QGuiApplication::screens().value(shown->screen), shown->frame);
 }
 
-void WidgetHost::fitToScale(Placed &placed)
+void WidgetHost::drag(Placed &placed, QPointF pointer)
+{
+    WidgetWindow *window = placed.m_window.get();
+    if (!window || !window->dragging())
+        return;
+    const QList<WidgetScreen> screens = connectedScreens();
+    const QSize size = WidgetMetrics::size(placed.m_placement.family);
+    const auto dragged = WidgetPlacementFile::dragged(pointer, window->grip(), size, screens);
+    if (!dragged)
+        return;
+    const WidgetScreen &screen = screens[dragged->screen];
+    placed.m_dragged
+        = WidgetPlacement{placed.m_placement.kind, placed.m_placement.family, screen.name, dragged->position};
+    moveTo(placed, QGuiApplication::screens().value(dragged->screen),
+        QRect(screen.geometry.topLeft() + dragged->position, size));
+}
+
+void WidgetHost::moveTo(Placed &placed, QScreen *screen, const QRect &frame)
+{
+    WidgetWindow *window = placed.m_window.get();
+    // Its screen first, so Qt takes the frame in that screen's pixels; the
+    // frame's middle lies on it, so Qt keeps it there.
+    if (screen && window->screen() != screen)
+        window->setScreen(screen);
+    // Asked only when it differs: a window that is where it belongs hears nothing.
+    if (window->geometry() != frame)
+        window->setGeometry(frame);
+    cut(placed);
+}
+
+void WidgetHost::cut(Placed &placed)
 {
     WidgetWindow *window = placed.m_window.get();
     if (!window)
         return;
     const QSize size = WidgetMetrics::size(placed.m_placement.family);
-    if (window->size() != size)
-        window->resize(size);
     // Without a compositor the clear corners would show black: cut away, in the
     // screen's pixels (after keepOnDesktop, which must come before the native
     // window is made).

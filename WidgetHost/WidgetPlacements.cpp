@@ -303,6 +303,46 @@ std::optional<WidgetPlacementFile::Shown> WidgetPlacementFile::shown(
     return Shown{index, QRect(screen.geometry.topLeft() + position, size)};
 }
 
+std::optional<WidgetPlacementFile::Dragged> WidgetPlacementFile::dragged(
+    QPointF pointer, QPointF grip, QSize size, const QList<WidgetScreen> &screens)
+{
+    const auto under = std::find_if(screens.begin(), screens.end(),
+        [&](const WidgetScreen &screen) { return QRectF(screen.geometry).contains(pointer); });
+    if (under == screens.end())
+        return std::nullopt;
+    // In the desktop's pixels screens of any scale meet edge to edge; in
+    // points they do not, so the pointer is followed in pixels.
+    const QPointF origin = under->geometry.topLeft();
+    const QPointF pixel = origin + (pointer - origin) * under->scale;
+    const QPointF half = QPointF(size.width(), size.height()) / 2;
+    const auto held = [&](const WidgetScreen &screen) {
+        return (pixel - QPointF(screen.geometry.topLeft())) / screen.scale - grip;
+    };
+    // A point short of each edge, so that rounding to whole points or pixels
+    // never puts the middle on the neighbour.
+    const auto middleArea = [](const WidgetScreen &screen) {
+        return QRectF(QPointF(1, 1), QSizeF(screen.geometry.size()) - QSizeF(2, 2));
+    };
+    std::vector<qsizetype> order{qsizetype(under - screens.begin())};
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (i != order.front())
+            order.push_back(i);
+    }
+    for (const qsizetype i : order) {
+        const QPointF position = held(screens[i]);
+        if (middleArea(screens[i]).contains(position + half))
+            return Dragged{i, position.toPoint()};
+    }
+    // No scale agrees with the screen it would put the middle on: the middle
+    // is kept just on the pointer's screen, so the window system counts the
+    // window where its scale came from and sizes it no further.
+    const QRectF area = middleArea(*under);
+    const QPointF middle = held(*under) + half;
+    const QPointF kept(
+        std::clamp(middle.x(), area.left(), area.right()), std::clamp(middle.y(), area.top(), area.bottom()));
+    return Dragged{order.front(), (kept - half).toPoint()};
+}
+
 namespace {
 // What lies where the lock belongs, as seen before QLockFile is asked: it
 // would read a pipe there and wait for a writer forever.

@@ -61,13 +61,15 @@ struct WidgetList {
 };
 
 // A connected screen as the host places widgets on it: its area in points on
-// the desktop, and the part of it the desktop's panels and docks leave free
-// (its work area; the whole screen when left empty).
+// the desktop, the part of it the desktop's panels and docks leave free (its
+// work area; the whole screen when left empty), and how many of its pixels
+// make a point.
 struct WidgetScreen {
     QString name;
     QRect geometry;
     bool primary = false;
     QRect available{};
+    qreal scale = 1;
 
     // The work area in points from the screen's top-left corner.
     QRect workArea() const;
@@ -136,6 +138,19 @@ struct WidgetPlacementFile {
         QRect frame;
     };
     static std::optional<Shown> shown(const WidgetPlacement &placement, const QList<WidgetScreen> &screens);
+    // Where a widget of `size` being dragged lies, held at `grip` (points from
+    // its corner) by the pointer at `pointer` (points on the desktop, as Qt
+    // gives them): on the screen whose pixels hold its middle, drawn at that
+    // screen's scale, as the window system counts a window to a screen. Where
+    // no screen's scale puts its middle on that screen, it lies on the
+    // pointer's screen as close to the pointer as that allows. Its position is
+    // in points from that screen's corner. Nothing with the pointer off every screen.
+    struct Dragged {
+        qsizetype screen = -1;
+        QPoint position;
+    };
+    static std::optional<Dragged> dragged(
+        QPointF pointer, QPointF grip, QSize size, const QList<WidgetScreen> &screens);
 };
 
 // Held while the list is read, changed and written back, so that the

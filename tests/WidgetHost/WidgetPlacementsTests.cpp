@@ -135,6 +135,49 @@ TEST(WidgetPlacementsTest, AWidgetIsShownOnItsOwnScreenWhereverThatLiesOrWaitsWh
     EXPECT_FALSE(WidgetPlacementFile::shown(medium, {}));
 }
 
+TEST(WidgetPlacementsTest, ADraggedWidgetLiesOnTheScreenUnderItsMiddleAtThatScreensScale)
+{
+    // Qt's points: each screen keeps its corner in pixels and shrinks by its scale.
+    const WidgetScreen twoXLeft{"DUMMY1", {0, 0, 960, 540}, false, {}, 2};
+    const WidgetScreen oneXRight{"DUMMY0", {1920, 0, 1920, 1080}, true, {}, 1};
+    const WidgetScreen oneXLeft{"DUMMY0", {0, 0, 1920, 1080}, true, {}, 1};
+    const WidgetScreen twoXRight{"DUMMY1", {1920, 0, 960, 540}, false, {}, 2};
+    const QSize small = WidgetMetrics::size(WidgetFamily::systemSmall);
+    const struct {
+        const char *row;
+        QList<WidgetScreen> screens;
+        QPointF pointer, grip;
+        qsizetype screen;
+        QPoint at;
+    } rows[] = {
+        {"within the 1x one", {twoXLeft, oneXRight}, {2500, 400}, {50, 50}, 1, {530, 350}},
+        {"within the 2x one", {twoXLeft, oneXRight}, {300, 200}, {50, 50}, 0, {250, 150}},
+        // At 2x its middle would lie on the 1x one: it stays at 1x, over the edge, held at its grip.
+        {"over the edge, its middle still on the 1x one", {twoXLeft, oneXRight}, {950, 200}, {50, 50}, 1,
+            {-70, 350}},
+        // At 2x its middle lies on the 1x one, at 1x on the 2x one: its middle is kept on the pointer's.
+        {"over the edge where neither scale agrees", {twoXLeft, oneXRight}, {900, 200}, {10, 10}, 0,
+            {959 - 85, 190}},
+        {"onto the 2x one on the right", {oneXLeft, twoXRight}, {2000, 100}, {50, 50}, 1, {30, 50}},
+        {"back onto the 1x one on the left", {oneXLeft, twoXRight}, {1700, 100}, {50, 50}, 0, {1650, 50}},
+        {"over the edge, its middle already on the 2x one", {oneXLeft, twoXRight}, {1910, 100}, {50, 50}, 1,
+            {-55, 0}},
+    };
+    for (const auto &[row, screens, pointer, grip, screen, at] : rows) {
+        const auto dragged = WidgetPlacementFile::dragged(pointer, grip, small, screens);
+        ASSERT_TRUE(dragged) << row;
+        EXPECT_EQ(dragged->screen, screen) << row;
+        EXPECT_EQ(dragged->position, at) << row;
+        // Its middle in the screen's own pixels lies on that screen, as the window system counts it.
+        const WidgetScreen &on = screens[dragged->screen];
+        const QRect pixels(on.geometry.topLeft() + dragged->position * on.scale, small * on.scale);
+        EXPECT_TRUE(QRect(on.geometry.topLeft(), on.geometry.size() * on.scale).contains(pixels.center()))
+            << row;
+    }
+    // Between the two in points, where no pixel lies.
+    EXPECT_FALSE(WidgetPlacementFile::dragged({1500, 10}, {50, 50}, small, {twoXLeft, oneXRight}));
+}
+
 // Added from the gallery: the first free place outside its frame, or, where
 // there is none, the gallery moves beside the widget to the side with more room.
 TEST(WidgetPlacementsTest, AWidgetAddedBesideAWindowLandsOutsideItsFrameOrTheWindowMakesRoom)
