@@ -715,6 +715,17 @@ TEST_F(StatusMenuOnOpenbox, UnderAWaylandCompositorTheHostOpensTheMenuItselfAndT
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
                 << member << reply.errorMessage().toStdString();
         }
+        // A host that asks a menu item for its click all the same is refused,
+        // which tells it to open the menu (Plasma does so).
+        const QDBusMessage activated = call("org.kde.StatusNotifierItem", "Activate", {10, 10});
+        if (row.itemIsMenu) {
+            EXPECT_EQ(activated.errorName(), "org.freedesktop.DBus.Error.UnknownMethod");
+        } else {
+            EXPECT_EQ(activated.type(), QDBusMessage::ReplyMessage) << activated.errorMessage().toStdString();
+            const QRect display = QGuiApplication::primaryScreen()->geometry();
+            EXPECT_TRUE(eventually([&] { return skinnedMenu(display).height() > 100; }));
+            EXPECT_TRUE(xdotool({"key", "Escape"}));
+        }
         EXPECT_EQ(labels().value(0), "Orvel");
         EXPECT_TRUE(app.isRunning());
     }
