@@ -22,9 +22,10 @@
 namespace {
 constexpr int boundMs = 10000;
 
+// KWin alone or under Plasma.
 bool onKWin()
 {
-    return WaylandTestClient::compositor() == QLatin1String("kwin");
+    return WaylandTestClient::compositor() != QLatin1String("sway");
 }
 
 class PanelsOnWayland : public ::testing::Test, protected AppRootFakes {
