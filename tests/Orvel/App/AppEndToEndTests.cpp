@@ -3,6 +3,7 @@
 #include "StatusItem.h"
 #include "X11Server.h"
 #include "fixtures/FakeSpotify.h"
+#include "fixtures/WaylandTestClient.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -752,6 +753,54 @@ TEST_F(StatusMenuOnWayland, ThePanelOpensTheMenuItselfWhichIsWhole)
     EXPECT_TRUE(eventually([&] { return (shown = labels()).contains("Quit Orvel"); }))
         << shown.join(", ").toStdString();
     EXPECT_EQ(shown.value(0), "Orvel");
+}
+
+// On Plasma's own panel (plasmashell's tray on the session's bus), which
+// asks the item for a left click all the same: Plasma opens the item's menu
+// above the panel, and a click elsewhere closes it.
+TEST_F(StatusMenuOnWayland, OnPlasmasPanelALeftClickOpensPlasmasMenuWhichAClickElsewhereCloses)
+{
+    if (WaylandTestClient::compositor() != QLatin1String("plasma"))
+        GTEST_SKIP() << "needs Plasma's panel";
+    const QString session = qEnvironmentVariable("ORVEL_TEST_SESSION_BUS");
+    // What Plasma asks of the item and its menu, as the bus carries it.
+    QProcess monitor;
+    monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    monitor.start("dbus-monitor",
+        {"--address", session, "type='method_call',interface='org.kde.StatusNotifierItem',member='Activate'",
+            "type='error'", "type='method_call',interface='com.canonical.dbusmenu'"});
+    QString seen;
+    const auto saw = [&](const QString &text) {
+        seen += QString::fromUtf8(monitor.readAllStandardOutput());
+        return seen.count(text);
+    };
+    // Listening once the bus has taken it as a monitor.
+    ASSERT_TRUE(eventually([&] { return saw("member=NameLost") > 0; })) << seen.toStdString();
+    auto environment = xEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", session);
+    OrvelProcess app(environment);
+    ASSERT_TRUE(eventually([&] { return saw("member=GetLayout") > 0; })) << app.log().toStdString();
+
+    // Along the panel from its right end until a click lands on the item
+    // (the others open and close Plasma's own popups).
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int panelTop = QGuiApplication::primaryScreen()->availableGeometry().bottom() + 1;
+    ASSERT_LT(panelTop, screen.height());
+    const auto click = [](QPoint at) {
+        return WaylandTestClient::movePointer(at) && WaylandTestClient::pressButton(true)
+            && WaylandTestClient::pressButton(false);
+    };
+    for (int x = screen.width() - 8; x > screen.width() / 2 && saw("member=Activate") == 0; x -= 16)
+        ASSERT_TRUE(click({x, (panelTop + screen.height()) / 2}));
+    EXPECT_TRUE(eventually([&] { return saw("The item is a menu") > 0; })) << seen.toStdString();
+    EXPECT_TRUE(eventually([&] { return saw("string \"opened\"") > 0; })) << seen.toStdString();
+    ASSERT_TRUE(click(screen.center()));
+    EXPECT_TRUE(eventually([&] {
+        return saw("string \"closed\"") > 0 && saw("string \"closed\"") == saw("string \"opened\"");
+    })) << seen.toStdString();
+    EXPECT_TRUE(app.isRunning());
+    monitor.kill();
+    monitor.waitForFinished();
 }
 
 // A long title with line breaks reaches the host's menu as one line of a
