@@ -794,10 +794,18 @@ TEST_F(StatusMenuOnWayland, OnPlasmasPanelALeftClickOpensPlasmasMenuWhichAClickE
         ASSERT_TRUE(click({x, (panelTop + screen.height()) / 2}));
     EXPECT_TRUE(eventually([&] { return saw("The item is a menu") > 0; })) << seen.toStdString();
     EXPECT_TRUE(eventually([&] { return saw("string \"opened\"") > 0; })) << seen.toStdString();
-    ASSERT_TRUE(click(screen.center()));
-    EXPECT_TRUE(eventually([&] {
-        return saw("string \"closed\"") > 0 && saw("string \"closed\"") == saw("string \"opened\"");
-    })) << seen.toStdString();
+    // Plasma shows its menu a moment after it tells the item: until then a
+    // click elsewhere has nothing to close.
+    const auto closed = [&] {
+        const qsizetype closings = saw("string \"closed\"");
+        return closings > 0 && closings == saw("string \"opened\"");
+    };
+    bool shut = false;
+    for (int attempt = 0; attempt < 10 && !shut; ++attempt) {
+        ASSERT_TRUE(click(screen.center()));
+        shut = eventually(closed, 1000);
+    }
+    EXPECT_TRUE(shut) << seen.toStdString();
     EXPECT_TRUE(app.isRunning());
     monitor.kill();
     monitor.waitForFinished();
