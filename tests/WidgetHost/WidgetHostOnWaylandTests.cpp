@@ -8,7 +8,12 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
 // A widget on a real compositor's XWayland (tests/support/run-with-wayland),
@@ -82,6 +87,45 @@ protected:
                 BoundMs);
     }
 
+    // This session's plasmashell (the runner's, known by its runtime folder) and its environment.
+    struct Shell {
+        pid_t pid = 0;
+        QProcessEnvironment environment;
+    };
+    static Shell sessionShell()
+    {
+        const QString runtime
+            = QStringLiteral("XDG_RUNTIME_DIR=") + QFileInfo(qEnvironmentVariable("WAYLAND_DISPLAY")).path();
+        const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &process : processes) {
+            QFile name(QStringLiteral("/proc/%1/comm").arg(process));
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(process));
+            if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "plasmashell"
+                || !environ.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> variables = environ.readAll().split('\0');
+            if (!variables.contains(runtime.toUtf8()))
+                continue;
+            Shell shell{pid_t(process.toInt()), {}};
+            for (const QByteArray &variable : variables) {
+                const qsizetype equals = variable.indexOf('=');
+                if (equals > 0)
+                    shell.environment.insert(QString::fromUtf8(variable.left(equals)),
+                        QString::fromUtf8(variable.mid(equals + 1)));
+            }
+            return shell;
+        }
+        return {};
+    }
+    // Plasma's panel leaves the work area short of the output.
+    static bool panelShown()
+    {
+        const QSize output = QGuiApplication::primaryScreen()->geometry().size();
+        const QString area = X11Server::output("xprop", {"-root", "_NET_WORKAREA"});
+        return area.contains(" = ")
+            && !area.contains(QStringLiteral(" = 0, 0, %1, %2").arg(output.width()).arg(output.height()));
+    }
+
     std::unique_ptr<WidgetHost> host;
 };
 } // namespace
@@ -123,4 +167,30 @@ TEST_F(WidgetHostOnWayland, AWindowOverAWidgetTakesThePointerUntilItIsMinimised)
     EXPECT_EQ(placedAt(), QPoint(24, 24));
     EXPECT_NE(QCursor::pos(), middle + QPoint(100, 60));
     EXPECT_TRUE(other.command("quit"));
+}
+
+// Plasma started again after the widget: its desktop lies below the widget too.
+TEST_F(WidgetHostOnWayland, PlasmasDesktopStartedAfterTheWidgetLiesBelowItToo)
+{
+    if (WaylandTestClient::compositor() != QLatin1String("plasma"))
+        GTEST_SKIP() << "needs plasmashell";
+    const Shell shell = sessionShell();
+    ASSERT_GT(shell.pid, 0);
+    ASSERT_EQ(::kill(shell.pid, SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !panelShown(); }, BoundMs));
+    QProcess again;
+    again.setProgram(QStringLiteral("plasmashell"));
+    again.setArguments({QStringLiteral("--no-respawn")});
+    again.setProcessEnvironment(shell.environment);
+    again.setStandardOutputFile(QProcess::nullDevice());
+    again.setStandardErrorFile(QProcess::nullDevice());
+    ASSERT_TRUE(again.startDetached());
+    // Its desktop comes before its panel.
+    ASSERT_TRUE(QTest::qWaitFor(panelShown, 60000));
+
+    const QPoint middle = window()->geometry().center();
+    EXPECT_TRUE(pointerReaches(middle + QPoint(7, 7)));
+    ASSERT_TRUE(drag(middle, middle + QPoint(100, 60)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return placedAt() == QPoint(124, 84); }, BoundMs))
+        << placedAt().x() << "," << placedAt().y();
 }
