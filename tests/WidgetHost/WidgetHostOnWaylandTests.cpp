@@ -133,10 +133,12 @@ protected:
 TEST_F(WidgetHostOnWayland, AWidgetShowsOverTheDesktopOnEveryVirtualDesktopAndDragsToWhereItIsDropped)
 {
     const QString window = QString::number(this->window()->winId());
+    // As KWin holds it: below the others, out of the task bar, pager and window switcher, on every desktop.
     const auto held = [&] {
         const QString properties = X11Server::output("xprop", {"-id", window});
         return properties.contains("_NET_WM_STATE_BELOW") && properties.contains("_NET_WM_STATE_SKIP_TASKBAR")
             && properties.contains("_NET_WM_STATE_SKIP_PAGER")
+            && properties.contains("_KDE_NET_WM_STATE_SKIP_SWITCHER")
             && properties.contains("_NET_WM_DESKTOP(CARDINAL) = 4294967295");
     };
     EXPECT_TRUE(QTest::qWaitFor(held, BoundMs)) << X11Server::output("xprop", {"-id", window}).toStdString();
