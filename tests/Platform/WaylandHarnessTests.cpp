@@ -73,7 +73,8 @@ TEST(WaylandHarnessOnWayland, TheCompositorAndItsXDisplayAnswer)
     EXPECT_TRUE(compositor == QLatin1String("sway") || compositor == QLatin1String("kwin")
         || compositor == QLatin1String("plasma"))
         << compositor.toStdString();
-    EXPECT_EQ(compositor != QLatin1String("sway"), !qEnvironmentVariableIsEmpty("ORVEL_TEST_SESSION_BUS"));
+    EXPECT_EQ(compositor == QLatin1String("kwin") || compositor == QLatin1String("plasma"),
+        !qEnvironmentVariableIsEmpty("ORVEL_TEST_SESSION_BUS"));
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
     ASSERT_NE(X11Server::connection(), nullptr);
     EXPECT_EQ(xcb_connection_has_error(X11Server::connection()), 0);

@@ -26,8 +26,9 @@ class WidgetHostOnWayland : public ::testing::Test, protected WidgetHostSurround
 protected:
     void SetUp() override
     {
-        if (WaylandTestClient::compositor() == QLatin1String("sway"))
-            GTEST_SKIP() << "sway floats X11 desktop windows over the tiled ones, as the README says";
+        const QString compositor = WaylandTestClient::compositor();
+        if (compositor != QLatin1String("kwin") && compositor != QLatin1String("plasma"))
+            GTEST_SKIP() << "KWin's: sway floats X11 desktop windows over the tiled ones, as the README says";
         group.write(fixtures::playing());
         ASSERT_TRUE(host = hostOfThePlugin());
         host->show({{"OrvelNowPlaying", WidgetFamily::systemMedium, "", {24, 24}}});

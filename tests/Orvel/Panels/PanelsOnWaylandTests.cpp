@@ -25,7 +25,8 @@ constexpr int boundMs = 10000;
 // KWin alone or under Plasma.
 bool onKWin()
 {
-    return WaylandTestClient::compositor() != QLatin1String("sway");
+    const QString compositor = WaylandTestClient::compositor();
+    return compositor == QLatin1String("kwin") || compositor == QLatin1String("plasma");
 }
 
 class PanelsOnWayland : public ::testing::Test, protected AppRootFakes {
