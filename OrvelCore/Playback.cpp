@@ -63,6 +63,16 @@ Track Track::fromJson(const QJsonValue &value)
     return track;
 }
 
+TrackCredits TrackCredits::of(const std::optional<Track> &track)
+{
+    if (!track)
+        return {};
+    // A blank artist is none: the client sends an episode's as [""].
+    if (track->artist.trimmed().isEmpty())
+        return {track->album, QString()};
+    return {track->artist, track->album};
+}
+
 QJsonValue PlaybackCapabilities::toJson() const
 {
     return QJsonObject{{QStringLiteral("canSeek"), canSeek}, {QStringLiteral("canShuffle"), canShuffle},

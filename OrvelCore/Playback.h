@@ -49,6 +49,18 @@ struct Track {
     friend bool operator==(const Track &, const Track &) = default;
 };
 
+// The lines under a title, as every view shows them. An episode comes with
+// no artist and its show as the album: the show then takes the artist's
+// place and is not said twice.
+struct TrackCredits {
+    QString byline;
+    QString album;
+
+    static TrackCredits of(const std::optional<Track> &track);
+
+    friend bool operator==(const TrackCredits &, const TrackCredits &) = default;
+};
+
 struct PlaybackCapabilities {
     bool canSeek = false;
     bool canShuffle = false;
@@ -59,6 +71,9 @@ struct PlaybackCapabilities {
     bool canPause = true;
     bool canGoNext = true;
     bool canGoPrevious = true;
+
+    // Play/pause offers what its glyph shows: pause while playing, else play.
+    bool allowsToggle(bool playing) const { return playing ? canPause : canPlay; }
 
     QJsonValue toJson() const;
     // The transport keys may be absent (true); the first three are required.

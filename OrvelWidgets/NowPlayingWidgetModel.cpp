@@ -282,7 +282,7 @@ QString NowPlayingWidgetModel::title() const
 
 QString NowPlayingWidgetModel::artist() const
 {
-    return m_entry.snapshot.track ? m_entry.snapshot.track->artist : QString();
+    return TrackCredits::of(m_entry.snapshot.track).byline;
 }
 
 QFont NowPlayingWidgetModel::titleFontValue() const

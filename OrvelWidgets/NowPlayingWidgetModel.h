@@ -55,6 +55,10 @@ class NowPlayingWidgetModel : public QObject {
 
     Q_PROPERTY(QString toggleGlyph READ toggleGlyph NOTIFY changed)
     Q_PROPERTY(QString toggleLabel READ toggleLabel NOTIFY changed)
+    // A button is offered only when Spotify said it can do what it asks.
+    Q_PROPERTY(bool previousOffered READ previousOffered NOTIFY changed)
+    Q_PROPERTY(bool toggleOffered READ toggleOffered NOTIFY changed)
+    Q_PROPERTY(bool nextOffered READ nextOffered NOTIFY changed)
     Q_PROPERTY(QColor primaryFill READ primaryFill NOTIFY changed)
     Q_PROPERTY(bool showsCommandError READ showsCommandError NOTIFY changed)
     Q_PROPERTY(QString promptMessage READ promptMessageValue NOTIFY changed)
@@ -150,6 +154,9 @@ public:
     QColor progressColor() const;
     QString toggleGlyph() const { return active() ? QStringLiteral("pause") : QStringLiteral("play"); }
     QString toggleLabel() const;
+    bool previousOffered() const { return m_entry.snapshot.capabilities.canGoPrevious; }
+    bool toggleOffered() const { return m_entry.snapshot.capabilities.allowsToggle(active()); }
+    bool nextOffered() const { return m_entry.snapshot.capabilities.canGoNext; }
     QColor primaryFill() const;
     bool showsCommandError() const { return m_entry.snapshot.commandError.has_value(); }
     QString promptMessageValue() const { return promptMessage(m_entry.snapshot.availability); }

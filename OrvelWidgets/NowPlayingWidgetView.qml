@@ -15,6 +15,8 @@ Item {
     readonly property color secondary: Widget.secondary
     // How the title and the buttons look while a button's intent is awaited.
     readonly property real pendingOpacity: 0.4
+    // A button Spotify cannot follow now.
+    readonly property real unofferedOpacity: 0.4
 
     Widget.url: nowPlaying.playerURL
     Widget.background: WidgetBackdrop {
@@ -66,7 +68,7 @@ Item {
         property bool primary: false
 
         Widget.invalidatable: true
-        opacity: Widget.pending ? root.pendingOpacity : 1
+        opacity: !offered ? root.unofferedOpacity : Widget.pending ? root.pendingOpacity : 1
 
         Accessible.name: label
         property string label
@@ -177,6 +179,7 @@ Item {
                 Transport {
                     objectName: "toggle"
                     action: "toggle"
+                    offered: nowPlaying.toggleOffered
                     primary: true
                     glyph: nowPlaying.toggleGlyph
                     label: nowPlaying.toggleLabel
@@ -265,12 +268,14 @@ Item {
                     Transport {
                         objectName: "previous"
                         action: "previous"
+                        offered: nowPlaying.previousOffered
                         glyph: "previous"
                         label: Design.localized("Previous track")
                     }
                     Transport {
                         objectName: "toggle"
                         action: "toggle"
+                        offered: nowPlaying.toggleOffered
                         primary: true
                         glyph: nowPlaying.toggleGlyph
                         label: nowPlaying.toggleLabel
@@ -278,6 +283,7 @@ Item {
                     Transport {
                         objectName: "next"
                         action: "next"
+                        offered: nowPlaying.nextOffered
                         glyph: "next"
                         label: Design.localized("Next track")
                     }

@@ -200,6 +200,14 @@ bool StatusNotifierRelay::handleMessage(const QDBusMessage &message, const QDBus
     if (message.interface() != itemInterface && !message.interface().isEmpty())
         return false;
     if (member == QLatin1String("Activate") && message.signature() == QLatin1String("ii")) {
+        // A menu item has no click of its own. Plasma asks all the same, and
+        // opens the item's menu itself when refused; a menu of ours would
+        // open on XWayland over its panel and never close.
+        if (m_itemIsMenu) {
+            connection.send(message.createErrorReply(
+                QDBusError::UnknownMethod, QStringLiteral("The item is a menu, which the host opens")));
+            return true;
+        }
         QList<Display> displays;
         for (const QScreen *screen : QGuiApplication::screens())
             displays.append({screen->geometry(), screen->devicePixelRatio()});

@@ -14,8 +14,9 @@ class QDBusAbstractAdaptor;
 // Qt's tray item on the bus forgets where a host's click landed and always
 // tells the host to send clicks rather than open the item's menu. This takes
 // the item's place on Qt's own connection: it answers a click with its place
-// and says whether the host opens the menu itself; everything else it passes
-// to Qt's item, which keeps its menu, icon and tool tip.
+// and says whether the host opens the menu itself (and then refuses a click);
+// everything else it passes to Qt's item, which keeps its menu, icon and tool
+// tip.
 class StatusNotifierRelay final : public QDBusVirtualObject {
     Q_OBJECT
 public:

@@ -10,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -250,9 +249,25 @@ bool DBusWorkspace::openSpotify(bool activates)
     return true;
 }
 
+bool Workspace::openDefault(const QUrl &url)
+{
+    const QByteArray uri = url.toEncoded();
+    GAppLaunchContext *context = g_app_launch_context_new();
+    GError *error = nullptr;
+    const bool opened = g_app_info_launch_default_for_uri(uri.constData(), context, &error);
+    if (!opened) {
+        qCWarning(lcWorkspace).noquote()
+            << "Nothing opened" << QString::fromUtf8(uri) << "-"
+            << (error ? QString::fromUtf8(error->message) : QStringLiteral("no application handles it"));
+        g_clear_error(&error);
+    }
+    g_object_unref(context);
+    return opened;
+}
+
 bool DBusWorkspace::openURL(const QUrl &url)
 {
-    return QDesktopServices::openUrl(url);
+    return openDefault(url);
 }
 
 void DBusWorkspace::watchSleepAndSession(QDBusConnection systemBus)

@@ -35,6 +35,12 @@ public:
     // Hands a URL to the user's default handler.
     virtual bool openURL(const QUrl &url) = 0;
 
+    // Starts the desktop's default application for the URL's scheme (or its
+    // file's type), as GIO finds it in the user's and the system's
+    // mimeapps.list and desktop entries: no xdg-open needed. False, with the
+    // reason in the log, when nothing could be started.
+    static bool openDefault(const QUrl &url);
+
 signals:
     void applicationLaunched(const QString &bundleIdentifier);
     void applicationTerminated(const QString &bundleIdentifier);
@@ -77,6 +83,7 @@ public:
     static QStringList spotifyDesktopEntryPaths();
     // The first of them; empty when none.
     static QString spotifyDesktopEntry();
+    // openDefault().
     bool openURL(const QUrl &url) override;
 
     // Follows logind on the given system bus: sleep and wake from PrepareForSleep,

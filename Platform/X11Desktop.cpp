@@ -14,7 +14,8 @@
 #include <utility>
 
 namespace {
-// Qt's own value for a desktop-type window (QXcbWindow::Desktop), read when the window is made.
+// Qt's own values for a window's type (QXcbWindow::Normal, ::Desktop), read when the window is made.
+constexpr int qtNormalWindowType = 0x000001;
 constexpr int qtDesktopWindowType = 0x000002;
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 
@@ -92,6 +93,31 @@ void changeEventMask(xcb_connection_t *c, xcb_window_t window, std::uint32_t mas
 }
 
 constexpr std::uint32_t followed = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+// The running window manager's own name, as EWMH has it tell; empty without one.
+QByteArray windowManagerName(xcb_connection_t *c)
+{
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto onRoot = ask<xcb_get_property_reply_t>(
+        c, xcb_get_property_reply, askProperty(c, rootOf(c), check, XCB_ATOM_WINDOW));
+    const auto supporting = items<xcb_window_t>(onRoot.get(), XCB_ATOM_WINDOW);
+    if (supporting.size() != 1)
+        return {};
+    const auto name = ask<xcb_get_property_reply_t>(c, xcb_get_property_reply,
+        askProperty(c, supporting.front(), atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING")));
+    if (!name || name->format != 8)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(name.get())),
+        xcb_get_property_value_length(name.get()));
+}
+
+// KWin stacks desktop-type windows among themselves, and Plasma's own desktop
+// is one: a widget of that type lies under Plasma's wallpaper. There a normal
+// window kept below stays over the desktop and under every other window.
+bool keptBelowAsNormal(xcb_connection_t *c)
+{
+    return windowManagerName(c) == "KWin";
+}
 } // namespace
 
 X11Desktop *X11Desktop::instance()
@@ -148,13 +174,27 @@ void X11Desktop::floatAboveWindows(QWindow &window)
         window.setFlag(Qt::BypassWindowManagerHint, true);
 }
 
+void X11Desktop::stackAbove(QWindow &window, QWindow &below)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const std::uint32_t values[] = {std::uint32_t(below.winId()), XCB_STACK_MODE_ABOVE};
+    xcb_discard_reply(c,
+        xcb_configure_window_checked(
+            c, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values)
+            .sequence);
+    xcb_flush(c);
+}
+
 void X11Desktop::keepOnDesktop(QWindow &window)
 {
     xcb_connection_t *c = connection();
     if (!c)
         return;
     // Qt writes the window's type when it makes it, from this property.
-    window.setProperty("_q_xcb_wm_window_type", qtDesktopWindowType);
+    window.setProperty(
+        "_q_xcb_wm_window_type", keptBelowAsNormal(c) ? qtNormalWindowType : qtDesktopWindowType);
     const xcb_window_t id = xcb_window_t(window.winId());
     xcb_change_property(
         c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
@@ -177,6 +217,10 @@ void X11Desktop::askDesktopStates(std::uint32_t window)
     tellWindowManager(c, window, state, add, atom(c, "_NET_WM_STATE_SKIP_PAGER"),
         atom(c, "_NET_WM_STATE_BELOW"), fromApplication);
     tellWindowManager(c, window, atom(c, "_NET_WM_DESKTOP"), allDesktops, fromApplication);
+    // A normal window would be offered in KWin's window switcher.
+    if (keptBelowAsNormal(c))
+        tellWindowManager(c, window, state, add, atom(c, "_KDE_NET_WM_STATE_SKIP_SWITCHER"), XCB_ATOM_NONE,
+            fromApplication);
     xcb_flush(c);
 }
 

@@ -18,7 +18,9 @@
 // are in no task bar, pager or switcher, and only we stack them (above the
 // managed windows, a full-screen one included). Desktop widgets are managed
 // desktop-type windows on every workspace, below every other window; window
-// managers keep that type through "show desktop".
+// managers keep that type through "show desktop". Under KWin, which would
+// stack them with Plasma's own desktop window, they are normal windows kept
+// below the others.
 //
 // The managed windows are read from _NET_CLIENT_LIST_STACKING and followed
 // through their property and structure notifications, never polled. Only
@@ -34,6 +36,8 @@ public:
 
     // A floating panel: out of the window manager's hands. Call before the window is shown.
     static void floatAboveWindows(QWindow &window);
+    // Stacks a floating panel's window right above another of the program's, both shown.
+    static void stackAbove(QWindow &window, QWindow &below);
     // A desktop widget: every workspace, below every window, kept through
     // "show desktop", in no task bar or switcher. Call before the window is shown.
     static void keepOnDesktop(QWindow &window);

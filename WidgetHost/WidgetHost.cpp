@@ -6,6 +6,7 @@
 #include "WidgetGallery.h"
 #include "WidgetMenu.h"
 #include "WidgetRenderer.h"
+#include "Workspace.h"
 #include "X11Compositor.h"
 #include "X11Desktop.h"
 
@@ -13,7 +14,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,19 +35,31 @@ QString placementScreenName(QScreen *screen, const QString &before)
     return screen == QGuiApplication::primaryScreen() ? QString() : screen->name();
 }
 
-QRect screenArea(const QScreen *screen)
+QScreen *screenNamed(const QString &name)
 {
-    return QRect(QPoint(0, 0), screen->geometry().size());
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
 }
 
 QList<WidgetScreen> connectedScreens()
 {
     QList<WidgetScreen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append({screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen()});
+        screens.append(WidgetHost::widgetScreen(screen));
     return screens;
 }
 } // namespace
+
+WidgetScreen WidgetHost::widgetScreen(const QScreen *screen)
+{
+    // Qt reads the work area the window manager reports (_NET_WORKAREA on X11)
+    // as the available geometry.
+    return {screen->name(), screen->geometry(), screen == QGuiApplication::primaryScreen(),
+        screen->availableGeometry(), screen->devicePixelRatio()};
+}
 
 WidgetHostInstance::WidgetHostInstance(const QString &path)
     : m_lock(path)
@@ -84,7 +97,7 @@ void WidgetWindow::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton) {
         m_pressedAt = event->globalPosition().toPoint();
-        m_startedAt = position();
+        m_grip = event->position();
         m_dragging = false;
     }
     QQuickWindow::mousePressEvent(event);
@@ -101,7 +114,9 @@ void WidgetWindow::mouseMoveEvent(QMouseEvent *event)
                 grabber->ungrabMouse();
         }
         if (m_dragging) {
-            setPosition(m_startedAt + moved);
+            // Placed by the host: points on the desktop do not meet edge to
+            // edge where screens of different scales do.
+            emit dragged(event->globalPosition());
             event->accept();
             return;
         }
@@ -142,8 +157,8 @@ void WidgetHost::Placed::openURL(const QUrl &url)
         return;
     if (m_host.m_services.openURL)
         m_host.m_services.openURL(url);
-    else if (!QDesktopServices::openUrl(url))
-        qCWarning(lcWidgetHost) << "Nothing opened" << url.toString();
+    else
+        Workspace::openDefault(url);
 }
 
 void WidgetHost::Placed::perform(const QString &action)
@@ -202,6 +217,8 @@ WidgetHost::WidgetHost(QList<WidgetConfiguration> widgets, Services services, QO
 void WidgetHost::followScreen(QScreen *screen)
 {
     connect(screen, &QScreen::geometryChanged, this, &WidgetHost::placeAllLater);
+    // A panel or dock that comes, goes or changes size.
+    connect(screen, &QScreen::availableGeometryChanged, this, &WidgetHost::placeAllLater);
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, &WidgetHost::placeAllLater);
     connect(screen, &QScreen::physicalDotsPerInchChanged, this, &WidgetHost::placeAllLater);
 }
@@ -421,8 +438,23 @@ WidgetPlacement WidgetHost::add(const QString &kind, WidgetFamily family, QScree
         if (other.screen == placement.screen && !configuration(other.kind))
             here.append(other);
     }
-    const QRect available = screen->availableGeometry().translated(-screen->geometry().topLeft());
-    placement.position = WidgetPlacementFile::nextPosition(here, placement.screen, family, available);
+    const QRect available = widgetScreen(screen).workArea();
+    // Never under the gallery it was added from: beside it where there is room,
+    // else the gallery makes room.
+    QWindow *gallery = m_gallery ? m_gallery->window() : nullptr;
+    const bool galleryHere = gallery && gallery->isVisible() && gallery->screen() == screen;
+    const QRect galleryFrame
+        = galleryHere ? gallery->frameGeometry().translated(-screen->geometry().topLeft()) : QRect();
+    const std::optional<QPoint> free = galleryHere
+        ? WidgetPlacementFile::freePosition(here, placement.screen, family, available, {galleryFrame})
+        : std::nullopt;
+    placement.position
+        = free.value_or(WidgetPlacementFile::nextPosition(here, placement.screen, family, available));
+    if (galleryHere && !free) {
+        const QRect widget(placement.position, WidgetMetrics::size(family));
+        gallery->setFramePosition(
+            screen->geometry().topLeft() + WidgetPlacementFile::aside(galleryFrame, widget, available));
+    }
     change([placement](QList<WidgetPlacement> &placements) { placements.append(placement); });
     return placement;
 }
@@ -430,11 +462,17 @@ WidgetPlacement WidgetHost::add(const QString &kind, WidgetFamily family, QScree
 void WidgetHost::keepWhereDropped(Placed &placed)
 {
     QWindow *window = placed.window();
-    QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
-    if (!screen)
-        screen = window->screen();
-    const QPoint position = WidgetPlacementFile::clamped(window->position() - screen->geometry().topLeft(),
-        WidgetMetrics::size(placed.m_placement.family), screenArea(screen));
+    const std::optional<WidgetPlacement> dragged = std::exchange(placed.m_dragged, std::nullopt);
+    QScreen *screen = dragged ? screenNamed(dragged->screen) : nullptr;
+    QPoint position = dragged ? dragged->position : QPoint();
+    if (!screen) {
+        screen = QGuiApplication::screenAt(window->geometry().center());
+        if (!screen)
+            screen = window->screen();
+        position = window->position() - screen->geometry().topLeft();
+    }
+    position = WidgetPlacementFile::clamped(
+        position, WidgetMetrics::size(placed.m_placement.family), widgetScreen(screen).workArea());
     const WidgetPlacement before = placed.m_placement;
     WidgetPlacement after = before;
     after.screen = placementScreenName(screen, before.screen);
@@ -570,14 +608,19 @@ void WidgetHost::present(Placed &placed, const WidgetEntry &entry)
     window->resize(WidgetMetrics::size(placed.m_placement.family));
     container->setParentItem(window->contentItem());
     Placed *target = &placed;
+    connect(window.get(), &WidgetWindow::dragged, this, [this, target](QPointF at) { drag(*target, at); });
     connect(window.get(), &WidgetWindow::dropped, this, [this, target] { keepWhereDropped(*target); });
     connect(window.get(), &WidgetWindow::menuRequested, this,
         [this, target](QPoint at) { showMenu(target->m_placement, at); });
     // Qt keeps a window's pixels and its cut when it lands on a screen of
-    // another scale (dragged there, or its screen gone): sized and cut again
-    // there, or it shows a part of its picture or a margin.
+    // another scale: cut again at once and placed again on a later turn, or
+    // it shows a part of its picture or a margin. Never resized where it
+    // stands: Qt counts a window to the screen under its middle, and a size
+    // changed for the new scale can move that middle back over the edge,
+    // whose screen change Qt handles in the same pass - a window resized to
+    // and fro forever, the event loop never reached again.
     connect(window.get(), &QWindow::screenChanged, this, [this, target] {
-        fitToScale(*target);
+        cut(*target);
         placeAllLater();
     });
     placed.m_window = std::move(window);
@@ -585,7 +628,7 @@ void WidgetHost::present(Placed &placed, const WidgetEntry &entry)
     // On its screen before the native window is made, so it is made at that screen's scale.
     place(placed);
     X11Desktop::keepOnDesktop(*placed.m_window);
-    fitToScale(placed);
+    cut(placed);
     placed.m_window->show();
 }
 
@@ -597,21 +640,45 @@ void WidgetHost::place(Placed &placed)
     const auto shown = WidgetPlacementFile::shown(placed.m_placement, connectedScreens());
     if (!shown)
         return;
-    window->setScreen(QGuiApplication::screens().value(shown->screen));
-    // Asked only when it differs: a window that is where it belongs hears nothing.
-    if (window->geometry() != shown->frame)
-        window->setGeometry(shown->frame);
-    fitToScale(placed);
+    moveTo(placed, QGuiApplication::screens().value(shown->screen), shown->frame);
 }
 
-void WidgetHost::fitToScale(Placed &placed)
+void WidgetHost::drag(Placed &placed, QPointF pointer)
+{
+    WidgetWindow *window = placed.m_window.get();
+    if (!window || !window->dragging())
+        return;
+    const QList<WidgetScreen> screens = connectedScreens();
+    const QSize size = WidgetMetrics::size(placed.m_placement.family);
+    const auto dragged = WidgetPlacementFile::dragged(pointer, window->grip(), size, screens);
+    if (!dragged)
+        return;
+    const WidgetScreen &screen = screens[dragged->screen];
+    placed.m_dragged
+        = WidgetPlacement{placed.m_placement.kind, placed.m_placement.family, screen.name, dragged->position};
+    moveTo(placed, QGuiApplication::screens().value(dragged->screen),
+        QRect(screen.geometry.topLeft() + dragged->position, size));
+}
+
+void WidgetHost::moveTo(Placed &placed, QScreen *screen, const QRect &frame)
+{
+    WidgetWindow *window = placed.m_window.get();
+    // Its screen first, so Qt takes the frame in that screen's pixels; the
+    // frame's middle lies on it, so Qt keeps it there.
+    if (screen && window->screen() != screen)
+        window->setScreen(screen);
+    // Asked only when it differs: a window that is where it belongs hears nothing.
+    if (window->geometry() != frame)
+        window->setGeometry(frame);
+    cut(placed);
+}
+
+void WidgetHost::cut(Placed &placed)
 {
     WidgetWindow *window = placed.m_window.get();
     if (!window)
         return;
     const QSize size = WidgetMetrics::size(placed.m_placement.family);
-    if (window->size() != size)
-        window->resize(size);
     // Without a compositor the clear corners would show black: cut away, in the
     // screen's pixels (after keepOnDesktop, which must come before the native
     // window is made).

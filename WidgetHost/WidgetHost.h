@@ -26,8 +26,12 @@ public:
     WidgetWindow();
 
     bool dragging() const { return m_dragging; }
+    // Where the pointer holds the widget being dragged, in points from its corner.
+    QPointF grip() const { return m_grip; }
 
 signals:
+    // The pointer, in points on the desktop, moved the widget being dragged.
+    void dragged(QPointF globalPosition);
     // The drag ended with the window at its new place.
     void dropped();
     void menuRequested(QPoint globalPosition);
@@ -39,7 +43,7 @@ protected:
 
 private:
     std::optional<QPoint> m_pressedAt;
-    QPoint m_startedAt;
+    QPointF m_grip;
     bool m_dragging = false;
 };
 
@@ -88,7 +92,7 @@ public:
     struct Services {
         Scheduler &scheduler;
         QDBusConnection bus;
-        // Opens a URL the desktop's way; QDesktopServices when empty.
+        // Opens a URL; the desktop's handler for it (Workspace::openDefault) when empty.
         std::function<void(const QUrl &)> openURL;
         bool reduceMotion = false;
         // The program the autostart entry starts; none is written when empty.
@@ -116,10 +120,15 @@ public:
         std::unique_ptr<WidgetWindow> m_window;
         std::unique_ptr<WidgetContainer> m_container;
         TaskHandle m_pending;
+        // Where the drag under way has it: the screen's own name and points from its corner.
+        std::optional<WidgetPlacement> m_dragged;
     };
 
     WidgetHost(QList<WidgetConfiguration> widgets, Services services, QObject *parent = nullptr);
     ~WidgetHost() override;
+
+    // The screen as widgets are placed on it: within its work area, off the desktop's panels.
+    static WidgetScreen widgetScreen(const QScreen *screen);
 
     // Takes the host's name on the bus; false when another host holds it.
     bool claim();
@@ -136,9 +145,11 @@ public:
     // The desktop's Reduce Motion, for every widget shown.
     void setReduceMotion(bool reduceMotion);
 
-    // Places a widget at the first free place on the screen and keeps it.
+    // Places a widget at the first free place in the screen's work area and
+    // keeps it. While the gallery is up there, the place lies outside the
+    // gallery's frame; when none does, the gallery moves aside.
     WidgetPlacement add(const QString &kind, WidgetFamily family, QScreen *screen);
-    // Keeps the widget where its window now lies, moved onto its screen.
+    // Keeps the widget where its drag left it, moved into that screen's work area.
     void keepWhereDropped(Placed &placed);
     void remove(const WidgetPlacement &placement);
     void showMenu(const WidgetPlacement &placement, QPoint globalPosition);
@@ -167,8 +178,12 @@ private:
     void present(Placed &placed, const WidgetEntry &entry);
     // Where its placement says, at that screen's scale; a widget being dragged is left to the drag.
     void place(Placed &placed);
-    // Its size in points and its outline at the scale of the screen it is on now.
-    void fitToScale(Placed &placed);
+    // Follows the pointer of its drag onto whichever screen.
+    void drag(Placed &placed, QPointF pointer);
+    // Onto the screen and into the frame (points on the desktop) at once.
+    void moveTo(Placed &placed, QScreen *screen, const QRect &frame);
+    // Its outline at the scale of the screen it is on now.
+    void cut(Placed &placed);
     // Every widget again, once the screens have settled: one turn later, once however many changed.
     void placeAllLater();
     void placeAll();

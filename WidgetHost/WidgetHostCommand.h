@@ -39,7 +39,7 @@ struct WidgetHostCommand {
     QString autostartPath;
     QString program;
     // Where a widget of --add may lie, in points from its screen's top-left
-    // corner; nothing when no screen can be asked.
+    // corner: the screen's work area; nothing when no screen can be asked.
     std::optional<QRect> area;
 
     // Reads the arguments (the program name first); nothing with the reason in

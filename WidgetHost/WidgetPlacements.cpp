@@ -202,25 +202,51 @@ void WidgetPlacementFile::save(const QString &path, const QList<WidgetPlacement>
     write(path, placements, list);
 }
 
-QPoint WidgetPlacementFile::nextPosition(const QList<WidgetPlacement> &placements, const QString &screen,
-    WidgetFamily family, std::optional<QRect> area)
+QRect WidgetScreen::workArea() const
+{
+    const QRect area = available.intersected(geometry);
+    return (area.isEmpty() ? geometry : area).translated(-geometry.topLeft());
+}
+
+namespace {
+// Where the screen's widgets lie, as shown on `area` when there is one.
+QList<QRect> takenOn(
+    const QList<WidgetPlacement> &placements, const QString &screen, const std::optional<QRect> &area)
 {
     QList<QRect> taken;
     for (const WidgetPlacement &placement : placements) {
         if (placement.screen == screen) {
             const QSize size = WidgetMetrics::size(placement.family);
-            taken.append(QRect(area ? clamped(placement.position, size, *area) : placement.position, size));
+            taken.append(QRect(
+                area ? WidgetPlacementFile::clamped(placement.position, size, *area) : placement.position,
+                size));
         }
     }
+    return taken;
+}
+} // namespace
+
+QPoint WidgetPlacementFile::nextPosition(const QList<WidgetPlacement> &placements, const QString &screen,
+    WidgetFamily family, std::optional<QRect> area)
+{
     if (!area) {
         QPoint next = origin;
-        for (const QRect &rect : taken)
+        for (const QRect &rect : takenOn(placements, screen, area))
             next.setY(std::max(next.y(), rect.bottom() + 1 + gap));
         return next;
     }
+    if (const auto free = freePosition(placements, screen, family, *area))
+        return *free;
+    return clamped(area->topLeft() + origin, WidgetMetrics::size(family), *area);
+}
+
+std::optional<QPoint> WidgetPlacementFile::freePosition(const QList<WidgetPlacement> &placements,
+    const QString &screen, WidgetFamily family, const QRect &area, const QList<QRect> &windows)
+{
+    const QList<QRect> taken = takenOn(placements, screen, area) + windows;
     // Candidates: the origin's column and row, and beside or under every placed widget.
-    QList<int> columns{area->left() + origin.x()};
-    QList<int> rows{area->top() + origin.y()};
+    QList<int> columns{area.left() + origin.x()};
+    QList<int> rows{area.top() + origin.y()};
     for (const QRect &rect : taken) {
         columns.append(rect.right() + 1 + gap);
         rows.append(rect.bottom() + 1 + gap);
@@ -231,14 +257,22 @@ QPoint WidgetPlacementFile::nextPosition(const QList<WidgetPlacement> &placement
     for (const int x : columns) {
         for (const int y : rows) {
             const QRect candidate(QPoint(x, y), size);
-            if (!area->contains(candidate))
+            if (!area.contains(candidate))
                 continue;
             if (std::none_of(
                     taken.begin(), taken.end(), [&](const QRect &rect) { return overlaps(rect, candidate); }))
                 return candidate.topLeft();
         }
     }
-    return clamped(area->topLeft() + origin, size, *area);
+    return std::nullopt;
+}
+
+QPoint WidgetPlacementFile::aside(const QRect &window, const QRect &widget, const QRect &area)
+{
+    const int roomLeft = widget.left() - area.left();
+    const int roomRight = area.right() - widget.right();
+    const int x = roomRight >= roomLeft ? widget.right() + 1 + gap : widget.left() - gap - window.width();
+    return clamped(QPoint(x, window.top()), window.size(), area);
 }
 
 QPoint WidgetPlacementFile::clamped(QPoint position, QSize size, const QRect &area)
@@ -263,10 +297,50 @@ std::optional<WidgetPlacementFile::Shown> WidgetPlacementFile::shown(
         index = 0;
     if (index < 0)
         return std::nullopt;
-    const QRect &area = screens[index].geometry;
+    const WidgetScreen &screen = screens[index];
     const QSize size = WidgetMetrics::size(placement.family);
-    const QPoint position = clamped(placement.position, size, QRect(QPoint(0, 0), area.size()));
-    return Shown{index, QRect(area.topLeft() + position, size)};
+    const QPoint position = clamped(placement.position, size, screen.workArea());
+    return Shown{index, QRect(screen.geometry.topLeft() + position, size)};
+}
+
+std::optional<WidgetPlacementFile::Dragged> WidgetPlacementFile::dragged(
+    QPointF pointer, QPointF grip, QSize size, const QList<WidgetScreen> &screens)
+{
+    const auto under = std::find_if(screens.begin(), screens.end(),
+        [&](const WidgetScreen &screen) { return QRectF(screen.geometry).contains(pointer); });
+    if (under == screens.end())
+        return std::nullopt;
+    // In the desktop's pixels screens of any scale meet edge to edge; in
+    // points they do not, so the pointer is followed in pixels.
+    const QPointF origin = under->geometry.topLeft();
+    const QPointF pixel = origin + (pointer - origin) * under->scale;
+    const QPointF half = QPointF(size.width(), size.height()) / 2;
+    const auto held = [&](const WidgetScreen &screen) {
+        return (pixel - QPointF(screen.geometry.topLeft())) / screen.scale - grip;
+    };
+    // A point short of each edge, so that rounding to whole points or pixels
+    // never puts the middle on the neighbour.
+    const auto middleArea = [](const WidgetScreen &screen) {
+        return QRectF(QPointF(1, 1), QSizeF(screen.geometry.size()) - QSizeF(2, 2));
+    };
+    std::vector<qsizetype> order{qsizetype(under - screens.begin())};
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (i != order.front())
+            order.push_back(i);
+    }
+    for (const qsizetype i : order) {
+        const QPointF position = held(screens[i]);
+        if (middleArea(screens[i]).contains(position + half))
+            return Dragged{i, position.toPoint()};
+    }
+    // No scale agrees with the screen it would put the middle on: the middle
+    // is kept just on the pointer's screen, so the window system counts the
+    // window where its scale came from and sizes it no further.
+    const QRectF area = middleArea(*under);
+    const QPointF middle = held(*under) + half;
+    const QPointF kept(
+        std::clamp(middle.x(), area.left(), area.right()), std::clamp(middle.y(), area.top(), area.bottom()));
+    return Dragged{order.front(), (kept - half).toPoint()};
 }
 
 namespace {

@@ -61,11 +61,18 @@ struct WidgetList {
 };
 
 // A connected screen as the host places widgets on it: its area in points on
-// the desktop.
+// the desktop, the part of it the desktop's panels and docks leave free (its
+// work area; the whole screen when left empty), and how many of its pixels
+// make a point.
 struct WidgetScreen {
     QString name;
     QRect geometry;
     bool primary = false;
+    QRect available{};
+    qreal scale = 1;
+
+    // The work area in points from the screen's top-left corner.
+    QRect workArea() const;
 };
 
 // The host's list of placed widgets, kept in
@@ -110,17 +117,40 @@ struct WidgetPlacementFile {
     // Without an area (no screen to ask), under the lowest one on the screen.
     static QPoint nextPosition(const QList<WidgetPlacement> &placements, const QString &screen,
         WidgetFamily family = WidgetFamily::systemMedium, std::optional<QRect> area = std::nullopt);
+    // The first free place as nextPosition finds it, also clear of `windows`
+    // (other windows' frames on the screen, such as the gallery's); nothing
+    // when there is none.
+    static std::optional<QPoint> freePosition(const QList<WidgetPlacement> &placements, const QString &screen,
+        WidgetFamily family, const QRect &area, const QList<QRect> &windows = {});
+    // Where a window of that frame moves to leave `widget` in sight: beside it,
+    // on the side with more room, its top where it was, as far onto `area` as
+    // it fits.
+    static QPoint aside(const QRect &window, const QRect &widget, const QRect &area);
     // The position moved just far enough for a widget of that size to lie on `area`.
     static QPoint clamped(QPoint position, QSize size, const QRect &area);
     // Which of `screens` shows the widget, and its frame there on the desktop:
     // its own screen, or the primary one while that is missing, with the place
-    // moved wholly onto it. The place itself is not changed, so the widget goes
-    // back to it once its screen has room again. Nothing without screens.
+    // moved wholly into its work area. The place itself is not changed, so the
+    // widget goes back to it once its screen has room again. Nothing without
+    // screens.
     struct Shown {
         qsizetype screen = -1;
         QRect frame;
     };
     static std::optional<Shown> shown(const WidgetPlacement &placement, const QList<WidgetScreen> &screens);
+    // Where a widget of `size` being dragged lies, held at `grip` (points from
+    // its corner) by the pointer at `pointer` (points on the desktop, as Qt
+    // gives them): on the screen whose pixels hold its middle, drawn at that
+    // screen's scale, as the window system counts a window to a screen. Where
+    // no screen's scale puts its middle on that screen, it lies on the
+    // pointer's screen as close to the pointer as that allows. Its position is
+    // in points from that screen's corner. Nothing with the pointer off every screen.
+    struct Dragged {
+        qsizetype screen = -1;
+        QPoint position;
+    };
+    static std::optional<Dragged> dragged(
+        QPointF pointer, QPointF grip, QSize size, const QList<WidgetScreen> &screens);
 };
 
 // Held while the list is read, changed and written back, so that the

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     bool runs = true;
     for (const char *command : {"--add", "--remove", "--list", "--render", "--help", "-h"})
         runs = runs && !rawOption(argc, argv, command);
-    // Placing a widget asks the screen for its size when there is one.
+    // Placing a widget asks the screen for its work area when there is one.
     const bool adds = rawOption(argc, argv, "--add").has_value();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
@@ -103,8 +103,9 @@ int main(int argc, char **argv)
             const QScreen *screen = QGuiApplication::primaryScreen();
             for (const QScreen *named : QGuiApplication::screens())
                 screen = named->name() == command->screen ? named : screen;
+            // Its work area: a place under a panel is moved out from under it.
             if (screen)
-                adding.area = QRect(QPoint(0, 0), screen->geometry().size());
+                adding.area = WidgetHost::widgetScreen(screen).workArea();
         }
         return adding.execute(widgets, out, err);
     }

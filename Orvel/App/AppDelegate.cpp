@@ -86,7 +86,9 @@ QList<AppDelegate::MenuItem> AppDelegate::statusMenuItems(
     MenuItem sidebar = item("Music sidebar", MenuAction::toggleSidebar);
     sidebar.checked = sidebarEnabled;
     return {
-        MenuItem{track.value_or(QStringLiteral("Orvel")), std::nullopt, {}, std::nullopt},
+        // Spotify may play a track whose title it has not told yet.
+        MenuItem{
+            track && !track->isEmpty() ? *track : QStringLiteral("Orvel"), std::nullopt, {}, std::nullopt},
         separator,
         item("Open Orvel", MenuAction::openDashboard, ","),
         item("Show player", MenuAction::showPlayer),

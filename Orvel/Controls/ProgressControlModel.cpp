@@ -47,6 +47,8 @@ QString ProgressControlModel::remainingText(double duration, double shown)
 
 QString ProgressControlModel::elapsedText() const
 {
+    if (m_lengthUnknown)
+        return {};
     return PlaybackSnapshot::displayTime(shownPosition());
 }
 
@@ -89,7 +91,9 @@ void ProgressControlModel::refresh()
     const PlaybackSnapshot &now = snapshot();
     m_duration = duration(now);
     m_estimated = now.estimatedPosition(Date::now());
-    m_seekable = now.capabilities.canSeek && now.availability == PlayerAvailability::ready;
+    m_lengthUnknown = lengthUnknown(now);
+    m_seekable
+        = now.capabilities.canSeek && now.availability == PlayerAvailability::ready && !m_lengthUnknown;
     m_playing = now.isPlaying;
     m_scrubber.setRange(0, m_duration);
     m_scrubber.setValue(m_estimated);

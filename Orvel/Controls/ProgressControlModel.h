@@ -39,6 +39,12 @@ public:
     static double duration(const PlaybackSnapshot &snapshot);
     // U+2212 and the time left, never below 0:00.
     static QString remainingText(double duration, double shown);
+    // A track whose length Spotify has not told yet: its times are not shown
+    // and there is nothing to seek in.
+    static bool lengthUnknown(const PlaybackSnapshot &snapshot)
+    {
+        return snapshot.track && !(snapshot.track->duration > 0);
+    }
 
     bool shown() const { return m_shown; }
     void setShown(bool shown);
@@ -54,7 +60,10 @@ public:
     // The position the readouts show: the one being edited, else the estimate.
     double shownPosition() const { return scrub().value_or(m_estimated); }
     QString elapsedText() const;
-    QString remainingText() const { return remainingText(m_duration, shownPosition()); }
+    QString remainingText() const
+    {
+        return m_lengthUnknown ? QString() : remainingText(m_duration, shownPosition());
+    }
     bool elapsedEmphasized() const { return m_playing || scrub().has_value(); }
     double elapsedSize() const { return m_skin == Skin::classico ? classicoReadoutSize : m_readoutSize; }
     double remainingSize() const
@@ -81,6 +90,7 @@ private:
     double m_duration = 1;
     double m_estimated = 0;
     bool m_seekable = false;
+    bool m_lengthUnknown = false;
     bool m_playing = false;
     TaskHandle m_ticks;
 };

@@ -4,7 +4,8 @@ import Orvel.Shared
 
 // Previous track, play/pause and next track. Each click sends one command
 // to the coordinator and leaves it running; what the row shows follows the
-// coordinator's snapshot. Disabled unless the player is ready.
+// coordinator's snapshot. Disabled unless the player is ready; then each
+// button only while Spotify says it can do what the button asks.
 Row {
     id: controls
 
@@ -12,7 +13,7 @@ Row {
 
     readonly property TransportLayout layout: TransportLayout {
         compact: controls.compact
-        availability: PlaybackCoordinator.availability
+        coordinator: PlaybackCoordinator
     }
 
     spacing: layout.spacing
@@ -51,6 +52,7 @@ Row {
         objectName: "previous"
         glyph: "previous"
         label: Design.localized("Previous track")
+        enabled: controls.layout.previousEnabled
         onClicked: PlaybackCoordinator.previous()
     }
     PlayPauseButton {
@@ -58,12 +60,14 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         playing: PlaybackCoordinator.isPlaying
         size: controls.layout.playSize
+        enabled: controls.layout.toggleEnabled
         onClicked: PlaybackCoordinator.togglePlayPause()
     }
     SkipButton {
         objectName: "next"
         glyph: "next"
         label: Design.localized("Next track")
+        enabled: controls.layout.nextEnabled
         onClicked: PlaybackCoordinator.next()
     }
 }

@@ -1,6 +1,7 @@
 #include "TransportStyle.h"
 
 #include "Localization.h"
+#include "PlaybackCoordinator.h"
 
 TransportLayout::TransportLayout(QObject *parent)
     : QObject(parent)
@@ -15,13 +16,36 @@ void TransportLayout::setCompact(bool compact)
     emit changed();
 }
 
-void TransportLayout::setAvailabilityName(const QString &name)
+TransportLayout::Offer TransportLayout::offers(const PlaybackSnapshot &snapshot)
 {
-    const PlayerAvailability availability
-        = fromRawValue<PlayerAvailability>(name).value_or(PlayerAvailability::unavailable);
-    if (availability == m_availability)
+    if (!enabled(snapshot.availability))
+        return {};
+    const PlaybackCapabilities &can = snapshot.capabilities;
+    return {can.canGoPrevious, can.allowsToggle(snapshot.isPlaying), can.canGoNext};
+}
+
+void TransportLayout::setCoordinator(PlaybackCoordinator *coordinator)
+{
+    if (coordinator == m_coordinator)
         return;
-    m_availability = availability;
+    disconnect(m_published);
+    m_coordinator = coordinator;
+    if (coordinator)
+        m_published
+            = connect(coordinator, &PlaybackCoordinator::snapshotChanged, this, [this] { refresh(); });
+    emit coordinatorChanged();
+    refresh();
+}
+
+void TransportLayout::refresh()
+{
+    static const PlaybackSnapshot none;
+    const PlaybackSnapshot &snapshot = m_coordinator ? m_coordinator->snapshot() : none;
+    const Offer offer = offers(snapshot);
+    if (snapshot.availability == m_availability && offer == m_offer)
+        return;
+    m_availability = snapshot.availability;
+    m_offer = offer;
     emit changed();
 }
 

@@ -4,15 +4,19 @@
 #include "SkinPalette.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// The transport row's measures, regular or compact, and when it takes clicks.
+class PlaybackCoordinator;
+
+// The transport row's measures, regular or compact, and which of its buttons
+// take clicks.
 class TransportLayout : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY changed)
-    // The coordinator's availability, as its raw value.
-    Q_PROPERTY(QString availability READ availabilityName WRITE setAvailabilityName NOTIFY changed)
+    Q_PROPERTY(
+        PlaybackCoordinator *coordinator READ coordinator WRITE setCoordinator NOTIFY coordinatorChanged)
 
     Q_PROPERTY(double spacing READ spacing NOTIFY changed)
     Q_PROPERTY(double playSize READ playSize NOTIFY changed)
@@ -20,17 +24,29 @@ class TransportLayout : public QObject {
     Q_PROPERTY(double hitWidth READ hitWidth CONSTANT)
     Q_PROPERTY(double hitHeight READ hitHeight CONSTANT)
     Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
+    Q_PROPERTY(bool previousEnabled READ previousEnabled NOTIFY changed)
+    Q_PROPERTY(bool toggleEnabled READ toggleEnabled NOTIFY changed)
+    Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY changed)
 
 public:
+    struct Offer {
+        bool previous = false;
+        bool toggle = false; // pause while playing, else play
+        bool next = false;
+        friend bool operator==(const Offer &, const Offer &) = default;
+    };
+
     explicit TransportLayout(QObject *parent = nullptr);
 
     // Every button waits for a ready player, play/pause included.
     static bool enabled(PlayerAvailability availability) { return availability == PlayerAvailability::ready; }
+    // Then each offers only what the player declares it can do.
+    static Offer offers(const PlaybackSnapshot &snapshot);
 
     bool compact() const { return m_compact; }
     void setCompact(bool compact);
-    QString availabilityName() const { return toRawValue(m_availability); }
-    void setAvailabilityName(const QString &name);
+    PlaybackCoordinator *coordinator() const { return m_coordinator; }
+    void setCoordinator(PlaybackCoordinator *coordinator);
 
     double spacing() const { return m_compact ? 14 : 24; }
     double playSize() const { return m_compact ? 42 : 54; }
@@ -38,13 +54,22 @@ public:
     double hitWidth() const { return 30; }
     double hitHeight() const { return 36; }
     bool enabled() const { return enabled(m_availability); }
+    bool previousEnabled() const { return m_offer.previous; }
+    bool toggleEnabled() const { return m_offer.toggle; }
+    bool nextEnabled() const { return m_offer.next; }
 
 signals:
     void changed();
+    void coordinatorChanged();
 
 private:
+    void refresh();
+
     bool m_compact = false;
+    QPointer<PlaybackCoordinator> m_coordinator;
+    QMetaObject::Connection m_published;
     PlayerAvailability m_availability = PlayerAvailability::unavailable;
+    Offer m_offer;
 };
 
 // The round play/pause button: the glyph of what a click does, a little right

@@ -115,11 +115,11 @@ Column {
         }
         SupportLink {
             title: Design.localized("Support")
-            onClicked: Qt.openUrlExternally(DashboardTexts.supportMail)
+            onClicked: PlaybackCoordinator.openLink(DashboardTexts.supportMail)
         }
         SupportLink {
             title: Design.localized(DashboardTexts.webHost)
-            onClicked: Qt.openUrlExternally(DashboardTexts.webPage)
+            onClicked: PlaybackCoordinator.openLink(DashboardTexts.webPage)
         }
     }
 

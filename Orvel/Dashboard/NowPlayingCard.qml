@@ -12,8 +12,8 @@ Column {
     readonly property bool ready: PlaybackCoordinator.availability === "ready"
     readonly property bool rivista: card.Skinned.skin === "rivista"
     readonly property string trackTitle: PlaybackCoordinator.trackTitle ?? ""
-    readonly property string trackArtist: PlaybackCoordinator.trackArtist ?? ""
-    readonly property string trackAlbum: PlaybackCoordinator.trackAlbum ?? ""
+    readonly property string trackArtist: PlaybackCoordinator.trackByline
+    readonly property string trackAlbum: PlaybackCoordinator.trackAlbumLine
 
     width: parent ? parent.width : implicitWidth
     spacing: metrics.pageSpacing

@@ -218,6 +218,8 @@ void PlaybackCoordinator::setSnapshot(PlaybackSnapshot snapshot)
     announce(track(&Track::title), &PlaybackCoordinator::trackTitleChanged);
     announce(track(&Track::artist), &PlaybackCoordinator::trackArtistChanged);
     announce(track(&Track::album), &PlaybackCoordinator::trackAlbumChanged);
+    announce(TrackCredits::of(old.track) != TrackCredits::of(now.track),
+        &PlaybackCoordinator::trackCreditsChanged);
     announce(track(&Track::duration), &PlaybackCoordinator::trackDurationChanged);
     announce(link(&Track::artworkURL), &PlaybackCoordinator::artworkURLChanged);
     announce(link(&Track::spotifyURL), &PlaybackCoordinator::spotifyURLChanged);

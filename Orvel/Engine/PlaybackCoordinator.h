@@ -75,6 +75,9 @@ class PlaybackCoordinator : public QObject {
     Q_PROPERTY(QVariant trackTitle READ trackTitle NOTIFY trackTitleChanged)
     Q_PROPERTY(QVariant trackArtist READ trackArtist NOTIFY trackArtistChanged)
     Q_PROPERTY(QVariant trackAlbum READ trackAlbum NOTIFY trackAlbumChanged)
+    // The lines under the title: an episode's show stands in for its missing artist.
+    Q_PROPERTY(QString trackByline READ trackByline NOTIFY trackCreditsChanged)
+    Q_PROPERTY(QString trackAlbumLine READ trackAlbumLine NOTIFY trackCreditsChanged)
     Q_PROPERTY(QVariant trackDuration READ trackDuration NOTIFY trackDurationChanged)
     Q_PROPERTY(QVariant artworkURL READ artworkURL NOTIFY artworkURLChanged)
     Q_PROPERTY(QVariant spotifyURL READ spotifyURL NOTIFY spotifyURLChanged)
@@ -249,6 +252,8 @@ public:
     Q_INVOKABLE void connect();
     Q_INVOKABLE void openSpotify(bool activates);
     Q_INVOKABLE void openAutomationSettings();
+    // The dashboard's own links (support mail, web page), as every link opens.
+    Q_INVOKABLE void openLink(const QUrl &url);
     // Shortcuts by their id text; an unknown id does nothing.
     Q_INVOKABLE void cast(const QString &shortcutID);
     Q_INVOKABLE void openInSpotify(const QString &shortcutID);
@@ -309,6 +314,7 @@ signals:
     void trackTitleChanged();
     void trackArtistChanged();
     void trackAlbumChanged();
+    void trackCreditsChanged();
     void trackDurationChanged();
     void artworkURLChanged();
     void spotifyURLChanged();
@@ -347,6 +353,8 @@ private:
     QVariant trackTitle() const;
     QVariant trackArtist() const;
     QVariant trackAlbum() const;
+    QString trackByline() const { return TrackCredits::of(m_snapshot.track).byline; }
+    QString trackAlbumLine() const { return TrackCredits::of(m_snapshot.track).album; }
     QVariant trackDuration() const;
     QVariant artworkURL() const;
     QVariant spotifyURL() const;

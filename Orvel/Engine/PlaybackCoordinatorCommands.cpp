@@ -138,6 +138,11 @@ void PlaybackCoordinator::openAutomationSettings()
     launch([](PlaybackCoordinator &self) { return self.openAutomationSettingsAsync(); });
 }
 
+void PlaybackCoordinator::openLink(const QUrl &url)
+{
+    m_workspace.openURL(url);
+}
+
 void PlaybackCoordinator::handle(std::exception_ptr error, bool fromCommand)
 {
     std::optional<SpotifyFailure> failure;

@@ -6,8 +6,10 @@
 #include "X11Desktop.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRasterWindow>
 #include <QResizeEvent>
 #include <QSurfaceFormat>
 #include <algorithm>
@@ -83,6 +85,42 @@ void PanelHostingView::focusOutEvent(QFocusEvent *event)
     setFlag(Qt::WindowDoesNotAcceptFocus, true);
 }
 
+// Draws nothing and only takes the pointer: where XWayland follows the pointer
+// only over X windows, this keeps it followed beside the panel.
+class PanelReachWindow final : public QRasterWindow {
+public:
+    PanelReachWindow()
+    {
+        setFlags(FloatingPanel::baseFlags);
+        QSurfaceFormat surface = format();
+        surface.setAlphaBufferSize(8);
+        setFormat(surface);
+    }
+
+    std::function<void(bool)> pointerChanged;
+    std::function<void()> pointerMoved;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            qCDebug(lcHover, "%s reach %s", event->type() == QEvent::Enter ? "mouseEntered" : "mouseExited",
+                qPrintable(title()));
+            if (pointerChanged)
+                pointerChanged(event->type() == QEvent::Enter);
+        } else if (event->type() == QEvent::MouseMove && pointerMoved) {
+            pointerMoved();
+        }
+        return QRasterWindow::event(event);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(QPoint(), size()), Qt::transparent);
+    }
+};
+
 FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &scheduler, QQmlEngine &engine,
     const QByteArray &qml, const QVariantMap &properties)
     : PanelWindow(scheduler)
@@ -90,10 +128,7 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
     , m_desktop(desktop)
     , m_window(std::make_unique<PanelHostingView>())
 {
-    m_window->pointerChanged = [this](bool inside) {
-        if (pointerChanged)
-            pointerChanged(inside);
-    };
+    m_window->pointerChanged = [this](bool inside) { crossed(false, inside); };
     m_window->pointerMoved = [this] {
         if (pointerMoved)
             pointerMoved();
@@ -104,6 +139,11 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
     };
     m_window->takingFocus = [this] { m_focusBefore = m_desktop.activeWindow(); };
     X11Desktop::floatAboveWindows(*m_window);
+    m_drawn = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] {
+        if (std::exchange(m_windowDrawn, true) || !m_reach)
+            return;
+        showReach(isVisible() && !keptAwayByFullScreen());
+    });
     // Where the compositor offers it, the glass frosts what lies behind.
     X11Desktop::setBlurBehind(*m_window, true);
     QObject::connect(&desktop, &Desktop::fullScreenChanged, m_window.get(), [this] { showAsAllowed(); });
@@ -134,11 +174,97 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
 
 FloatingPanel::~FloatingPanel()
 {
+    QObject::disconnect(m_drawn);
+    if (m_reach) {
+        m_reach->pointerChanged = nullptr;
+        m_reach->pointerMoved = nullptr;
+    }
     m_window->pointerChanged = nullptr;
     m_window->pointerMoved = nullptr;
     m_window->escape = nullptr;
     m_window->takingFocus = nullptr;
     delete m_content.data();
+}
+
+QWindow *FloatingPanel::reachWindow() const
+{
+    return m_reach.get();
+}
+
+void FloatingPanel::crossed(bool reach, bool inside)
+{
+    bool &over = reach ? m_overReach : m_overWindow;
+    const bool other = reach ? m_overWindow : m_overReach;
+    // Without a reach every crossing of the window is the panel's, as it comes.
+    if (!reach && !m_leavePending && !(m_reach && m_reach->isVisible())) {
+        over = inside;
+        if (pointerChanged)
+            pointerChanged(inside);
+        return;
+    }
+    if (over == inside && reach)
+        return;
+    over = inside;
+    if (inside) {
+        // From one window of the pair to the other: the pointer never left the panel.
+        if (std::exchange(m_leavePending, false) || other)
+            return;
+        if (pointerChanged)
+            pointerChanged(true);
+        return;
+    }
+    if (other || m_leavePending)
+        return;
+    // X tells the entry into the other window right after this leave.
+    m_leavePending = true;
+    QMetaObject::invokeMethod(
+        m_window.get(),
+        [this] {
+            if (!std::exchange(m_leavePending, false) || m_overWindow || m_overReach)
+                return;
+            if (pointerChanged)
+                pointerChanged(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void FloatingPanel::applyReach(const Rect &reach)
+{
+    if (!reach.isEmpty()) {
+        if (!m_reach) {
+            m_reach = std::make_unique<PanelReachWindow>();
+            m_reach->pointerChanged = [this](bool inside) { crossed(true, inside); };
+            m_reach->pointerMoved = [this] {
+                if (pointerMoved)
+                    pointerMoved();
+            };
+            X11Desktop::floatAboveWindows(*m_reach);
+            m_reach->setTitle(m_window->title());
+        }
+        m_screens.place(*m_reach, reach);
+    }
+    showReach(isVisible() && !keptAwayByFullScreen());
+}
+
+void FloatingPanel::showReach(bool shown)
+{
+    if (!m_reach)
+        return;
+    // Mapped once the window has drawn: sway stacks the windows it does not manage in the order their
+    // first pictures come, and the reach goes above the window.
+    const bool wanted = shown && !reach().isEmpty() && m_windowDrawn;
+    if (wanted == m_reach->isVisible())
+        return;
+    if (wanted) {
+        m_reach->show();
+        // Above the window, where the two overlap, so a pointer coming there is the reach's from the start.
+        X11Desktop::stackAbove(*m_reach, *m_window);
+        return;
+    }
+    m_reach->hide();
+    // The pointer on it went with it.
+    if (m_overReach)
+        crossed(true, false);
 }
 
 void FloatingPanel::applyFrame(const Rect &frame)
@@ -198,18 +324,24 @@ void FloatingPanel::showAsAllowed()
     const bool keptAway = keptAwayByFullScreen();
     setKeptAway(keptAway);
     if (isVisible() && !keptAway) {
-        if (m_window->isVisible())
-            return;
-        // Mapping leaves a window where it was stacked, or on top when new: it goes just above the
-        // managed windows once mapped (a compositor sorts a window it draws only from then on).
-        m_window->show();
-        m_desktop.raise(*m_window);
+        if (!m_window->isVisible()) {
+            m_windowDrawn = false;
+            // Mapping leaves a window where it was stacked, or on top when new: it goes just above the
+            // managed windows once mapped (a compositor sorts a window it draws only from then on).
+            m_window->show();
+            m_desktop.raise(*m_window);
+        }
+        showReach(true);
         return;
     }
-    if (!m_window->isVisible())
+    const bool reachShown = m_reach && m_reach->isVisible();
+    if (reachShown)
+        m_reach->hide();
+    if (!m_window->isVisible() && !reachShown)
         return;
     applyResignKey();
     m_window->hide();
+    m_overWindow = m_overReach = m_leavePending = false;
     // The full-screen window has the pointer now.
     if (isVisible() && pointerChanged)
         pointerChanged(false);
@@ -217,8 +349,11 @@ void FloatingPanel::showAsAllowed()
 
 void FloatingPanel::keepAboveManagedWindows()
 {
-    if (m_window->isVisible() && m_desktop.managedWindowAbove(*m_window))
+    if (m_window->isVisible() && m_desktop.managedWindowAbove(*m_window)) {
         m_desktop.raise(*m_window);
+        if (m_reach && m_reach->isVisible())
+            X11Desktop::stackAbove(*m_reach, *m_window);
+    }
 }
 
 void FloatingPanel::applyResignKey()
@@ -244,5 +379,7 @@ bool FloatingPanel::drawnAt(Point point) const
 
 void FloatingPanel::applyClose()
 {
+    if (m_reach)
+        m_reach->close();
     m_window->close();
 }

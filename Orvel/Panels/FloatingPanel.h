@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class PanelReachWindow;
 class QQmlEngine;
 class Screens;
 
@@ -57,6 +58,8 @@ public:
     ~FloatingPanel() override;
 
     PanelHostingView &window() const { return *m_window; }
+    // The window over the reach; null before the panel first had one.
+    QWindow *reachWindow() const;
     QQuickItem *content() const { return m_content; }
     // What went wrong making the view; empty when it was made.
     QString contentErrors() const { return m_contentErrors; }
@@ -71,11 +74,16 @@ protected:
     void applyVisible(bool visible) override;
     void applyClose() override;
     void applyResignKey() override;
+    void applyReach(const Rect &reach) override;
     bool drawnAt(Point point) const override;
 
 private:
     // Puts the window on screen or takes it off, as ordered and as a full-screen window allows.
     void showAsAllowed();
+    void showReach(bool shown);
+    // The pointer crossed one of the panel's two windows: the panel hears of
+    // it only when the pointer comes onto the pair or leaves both.
+    void crossed(bool reach, bool inside);
     bool keptAwayByFullScreen() const;
     void keepAboveManagedWindows();
 
@@ -85,6 +93,14 @@ private:
     Desktop::WindowId m_focusBefore = 0;
     std::uint64_t m_behavior = 0;
     std::unique_ptr<PanelHostingView> m_window;
+    std::unique_ptr<PanelReachWindow> m_reach;
+    // The window has drawn since it was last shown.
+    bool m_windowDrawn = false;
+    QMetaObject::Connection m_drawn;
+    bool m_overWindow = false;
+    bool m_overReach = false;
+    // A leave from one window, told unless the entry into the other follows with it.
+    bool m_leavePending = false;
     QPointer<QQuickItem> m_content;
     QString m_contentErrors;
 };

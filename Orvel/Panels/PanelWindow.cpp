@@ -55,8 +55,10 @@ Rect PanelWindow::interpolated(const Rect &from, const Rect &to, double progress
 
 void PanelWindow::present(const Rect &frame)
 {
-    if (frame != m_frame)
+    if (frame != m_frame) {
         ++m_frameChanges;
+        m_frameChangedAt = m_scheduler.now();
+    }
     m_frame = frame;
     applyFrame(frame);
 }
@@ -87,6 +89,18 @@ void PanelWindow::animateFrame(const Rect &frame, double seconds)
     m_animation = scheduler.spawn([&scheduler, step, from, frame, start, seconds](TaskHandle self) {
         return stepFrames(scheduler, step, from, frame, start, seconds, self);
     });
+}
+
+void PanelWindow::setReach(const Rect &reach)
+{
+    const Rect kept = reach.isEmpty() ? Rect() : reach;
+    if (kept == m_reach)
+        return;
+    m_reach = kept;
+    // The window's place for the pointer changed, as by a frame.
+    ++m_frameChanges;
+    m_frameChangedAt = m_scheduler.now();
+    applyReach(kept);
 }
 
 void PanelWindow::setLevel(int level)

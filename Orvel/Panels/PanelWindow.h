@@ -26,15 +26,26 @@ public:
     // The frame on screen now (mid-animation: the step last shown).
     Rect frame() const { return m_frame; }
     // The window takes the pointer at this point: inside its frame and, where
-    // it is cut to the shape it draws, inside that shape.
-    bool covers(Point point) const { return m_frame.contains(point) && drawnAt(point); }
+    // it is cut to the shape it draws, inside that shape; or on its reach.
+    bool covers(Point point) const
+    {
+        return (m_frame.contains(point) && drawnAt(point)) || m_reach.contains(point);
+    }
+    // On the frame or the reach, however the window is cut.
+    bool reaches(Point point) const { return m_frame.contains(point) || m_reach.contains(point); }
+    // A place beside the frame where the window takes the pointer too, drawing
+    // nothing there: its crossings and moves are the window's. Empty for none.
+    Rect reach() const { return m_reach; }
+    void setReach(const Rect &reach);
     // Sets the frame at once; an animation in flight stops where it is.
     void setFrame(const Rect &frame);
     // Moves to the frame over `seconds`, eased in and out, from the frame shown now.
     void animateFrame(const Rect &frame, double seconds);
     bool isAnimating() const { return m_animation.isValid() && !m_animation.isFinished(); }
-    // How many times the frame shown has changed, animation steps included.
+    // How many times the frame shown has changed, animation steps and reaches included.
     std::uint64_t frameChanges() const { return m_frameChanges; }
+    // When, on the scheduler, the frame shown or the reach last changed.
+    double frameChangedAt() const { return m_frameChangedAt; }
 
     int level() const { return m_level; }
     void setLevel(int level);
@@ -83,6 +94,7 @@ protected:
     virtual void applyVisible(bool visible) = 0;
     virtual void applyClose() = 0;
     virtual void applyResignKey() { }
+    virtual void applyReach(const Rect &) { }
     // Whether a point of the frame is part of the window as cut; uncut windows are whole.
     virtual bool drawnAt(Point) const { return true; }
     // The desktop keeps the window away (or lets it back) whatever its order.
@@ -95,7 +107,9 @@ private:
 
     Scheduler &m_scheduler;
     Rect m_frame;
+    Rect m_reach;
     std::uint64_t m_frameChanges = 0;
+    double m_frameChangedAt = 0;
     int m_level = 0;
     std::uint64_t m_collectionBehavior = 0;
     QString m_title;

@@ -248,12 +248,22 @@ void SurfaceWindow::pointerCrossed(bool inside, bool moved)
     }
     // A frame of the panel's own is no leave while the pointer is on the frame still (X re-cuts
     // a resized window's shape, a compositor finds the surface anew): the entry that undoes it follows.
-    if (afterOwnFrame && m_pointerSeen && !m_leaveSetAside && model.hovered() && m_panel->isOnScreen()
-        && m_panel->frame().contains(pointer)) {
+    if ((afterOwnFrame || frameJustMoved()) && m_pointerSeen && !m_leaveSetAside && model.hovered()
+        && m_panel->isOnScreen() && m_panel->reaches(pointer)) {
         setLeaveAside();
         return;
     }
     left(pointer, afterOwnFrame);
+}
+
+bool SurfaceWindow::frameJustMoved() const
+{
+    // Through XWayland the crossings a frame brings may come after the next frame and after the entry
+    // or move another brought: while the frame moves, and until the first look after, a leave may be its.
+    if (m_services.screens->seesPointerEverywhere())
+        return false;
+    return m_panel->isAnimating()
+        || m_services.scheduler->now() - m_panel->frameChangedAt() < restingPointerInterval;
 }
 
 void SurfaceWindow::left(Point pointer, bool pointerStayed)
@@ -295,8 +305,7 @@ void SurfaceWindow::setLeaveAside()
     // entry has come by the first look, or the leave was the pointer's.
     const auto look = [this] {
         const Point pointer = m_services.screens->pointer();
-        if (m_services.screens->seesPointerEverywhere() && m_panel->isOnScreen()
-            && m_panel->frame().contains(pointer))
+        if (m_services.screens->seesPointerEverywhere() && m_panel->isOnScreen() && m_panel->reaches(pointer))
             return true;
         m_leaveCheck = {};
         m_lateEntryCounts = !m_services.screens->seesPointerEverywhere();
@@ -421,6 +430,11 @@ void SurfaceWindow::update(bool animated)
         if (m_heldByDismissal && !target.contains(m_services.screens->pointer()))
             m_heldByDismissal = false;
     }
+    // Seen only over the app's windows, the pointer on the strip beside the open sidebar is followed by
+    // a reach of the sidebar's window there. Folded too: XWayland tells a leave only from the window the
+    // compositor last gave the pointer, which does not change under a pointer at rest.
+    const bool reachesStrip = !notch && !m_services.screens->seesPointerEverywhere();
+    panel.setReach(reachesStrip ? model.geometry().sidebarTabPlace() : Rect());
     const bool motion = preferences().motionPolicy().allows(AnimationFeature::panels);
 
     if (home) {

@@ -116,6 +116,8 @@ private:
     void pointerCrossed(bool inside, bool moved = false);
     void left(Point pointer, bool pointerStayed);
     void setLeaveAside();
+    // Under XWayland: the frame is moving, or moved too lately for its crossings to have come.
+    bool frameJustMoved() const;
     // Where the pointer is can be told: everywhere, or by this window's crossings.
     bool seesPointer() const;
     bool countsUnfoldedFrom() const;

@@ -53,7 +53,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "artist"
                     width: parent.width
-                    text: PlaybackCoordinator.trackArtist ?? ""
+                    text: PlaybackCoordinator.trackByline
                     color: player.Skinned.palette.muted
                     font: SkinFonts.system(12)
                     maximumLineCount: 1
@@ -63,7 +63,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "album"
                     width: parent.width
-                    text: PlaybackCoordinator.trackAlbum ?? ""
+                    text: PlaybackCoordinator.trackAlbumLine
                     color: player.Skinned.palette.muted
                     opacity: 0.8
                     font: SkinFonts.system(10)

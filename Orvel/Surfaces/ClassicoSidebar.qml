@@ -105,7 +105,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "artist"
                     width: parent.width
-                    text: PlaybackCoordinator.trackArtist ?? ""
+                    text: PlaybackCoordinator.trackByline
                     color: sidebar.Skinned.palette.muted
                     font: SkinFonts.system(13)
                     maximumLineCount: 1
@@ -115,7 +115,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "album"
                     width: parent.width
-                    text: PlaybackCoordinator.trackAlbum ?? ""
+                    text: PlaybackCoordinator.trackAlbumLine
                     color: sidebar.Skinned.palette.muted
                     opacity: 0.75
                     font: SkinFonts.system(11)

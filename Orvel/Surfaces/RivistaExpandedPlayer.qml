@@ -58,7 +58,7 @@ Item {
                         id: artist
                         objectName: "artist"
                         width: Math.min(implicitWidth, Math.max(credits.width / 2, credits.width - 8 - album.implicitWidth))
-                        text: PlaybackCoordinator.trackArtist ?? ""
+                        text: PlaybackCoordinator.trackByline
                         color: player.Skinned.palette.text
                         font: SkinFonts.system(13)
                         maximumLineCount: 1
@@ -70,7 +70,7 @@ Item {
                         objectName: "album"
                         x: artist.width + 8
                         width: Math.min(implicitWidth, credits.width - x)
-                        text: PlaybackCoordinator.trackAlbum ?? ""
+                        text: PlaybackCoordinator.trackAlbumLine
                         color: player.Skinned.palette.muted
                         font: SkinFonts.system(13)
                         maximumLineCount: 1

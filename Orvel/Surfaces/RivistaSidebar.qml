@@ -97,7 +97,7 @@ Item {
                             textFormat: Text.PlainText
                             objectName: "artist"
                             Layout.fillWidth: true
-                            text: PlaybackCoordinator.trackArtist ?? ""
+                            text: PlaybackCoordinator.trackByline
                             color: sidebar.Skinned.palette.text
                             font: SkinFonts.system(13)
                             maximumLineCount: 1
@@ -107,7 +107,7 @@ Item {
                             textFormat: Text.PlainText
                             objectName: "album"
                             Layout.fillWidth: true
-                            text: PlaybackCoordinator.trackAlbum ?? ""
+                            text: PlaybackCoordinator.trackAlbumLine
                             color: sidebar.Skinned.palette.muted
                             font: SkinFonts.system(11)
                             maximumLineCount: 1

@@ -88,6 +88,30 @@ TEST(PlaybackSnapshot, DerivedValues)
         EXPECT_EQ(PlaybackSnapshot::displayTime(seconds), text) << seconds;
 }
 
+TEST(TrackCredits, AnEpisodeWithoutArtistShowsItsShowOnTheByline)
+{
+    const auto made = [](const char *artist, const char *album) {
+        return Track("spotify:episode:1", "Title", artist, album, 60, std::nullopt, std::nullopt);
+    };
+    struct Case {
+        const char *what;
+        std::optional<Track> track;
+        QString byline, album;
+    } const cases[] = {
+        {"a song", made("Artist", "Album"), "Artist", "Album"},
+        {"an episode", made("", "The Show"), "The Show", ""},
+        {"a blank artist", made(" \t", "The Show"), "The Show", ""},
+        {"only an artist", made("Artist", ""), "Artist", ""},
+        {"nothing known yet", made("", ""), "", ""},
+        {"no track", std::nullopt, "", ""},
+    };
+    for (const Case &c : cases) {
+        const TrackCredits credits = TrackCredits::of(c.track);
+        EXPECT_EQ(credits.byline, c.byline) << c.what;
+        EXPECT_EQ(credits.album, c.album) << c.what;
+    }
+}
+
 TEST(PlaybackSnapshot, FileForm)
 {
     for (const PlaybackSnapshot &s : {full(), snapshot(0, 50, std::nullopt, false)})

@@ -36,6 +36,38 @@ TEST(NowPlayingWidgetModelTest, ReadyWithoutATrackDrawsAnEmptyPlayer)
     EXPECT_EQ(model.spotifyLinkValue(), QUrl());
 }
 
+// An episode (no artist, its show as the album), and a client that cannot
+// follow every button.
+TEST(NowPlayingWidgetModelTest, AnEpisodesShowIsItsBylineAndTheButtonsOfferWhatSpotifyCan)
+{
+    Track episode = track();
+    episode.artist.clear();
+    episode.album = QStringLiteral("The Show");
+    Model model;
+    model.setEntry(entryOf(snapshot(PlayerAvailability::ready, episode, true)));
+    EXPECT_EQ(model.artist(), "The Show");
+
+    struct Case {
+        const char *what;
+        bool playing;
+        std::function<void(PlaybackCapabilities &)> change;
+        bool previous, toggle, next;
+    } const cases[] = {
+        {"all", true, [](auto &) {}, true, true, true},
+        {"no skipping", true, [](auto &c) { c.canGoNext = c.canGoPrevious = false; }, false, true, false},
+        {"no pause while playing", true, [](auto &c) { c.canPause = false; }, true, false, true},
+        {"no pause while paused", false, [](auto &c) { c.canPause = false; }, true, true, true},
+    };
+    for (const Case &c : cases) {
+        PlaybackSnapshot s = snapshot(PlayerAvailability::ready, track(), c.playing);
+        c.change(s.capabilities);
+        model.setEntry(entryOf(s));
+        EXPECT_EQ(model.previousOffered(), c.previous) << c.what;
+        EXPECT_EQ(model.toggleOffered(), c.toggle) << c.what;
+        EXPECT_EQ(model.nextOffered(), c.next) << c.what;
+    }
+}
+
 TEST(NowPlayingWidgetModelTest, AnUnreachableSpotifyWithALastTrackShowsItStill)
 {
     const PlaybackSnapshot lost = snapshot(PlayerAvailability::unavailable, track(), true, 83.9);

@@ -70,8 +70,11 @@ QRect rootGeometry(xcb_window_t window)
 TEST(WaylandHarnessOnWayland, TheCompositorAndItsXDisplayAnswer)
 {
     const QString compositor = WaylandTestClient::compositor();
-    EXPECT_TRUE(compositor == QLatin1String("sway") || compositor == QLatin1String("kwin"))
+    EXPECT_TRUE(compositor == QLatin1String("sway") || compositor == QLatin1String("kwin")
+        || compositor == QLatin1String("plasma"))
         << compositor.toStdString();
+    EXPECT_EQ(compositor == QLatin1String("kwin") || compositor == QLatin1String("plasma"),
+        !qEnvironmentVariableIsEmpty("ORVEL_TEST_SESSION_BUS"));
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
     ASSERT_NE(X11Server::connection(), nullptr);
     EXPECT_EQ(xcb_connection_has_error(X11Server::connection()), 0);

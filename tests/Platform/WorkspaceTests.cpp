@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -78,6 +79,12 @@ struct LinuxInstall {
     QTemporaryDir dir;
     ScopedEnvironment environment;
 };
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 bool spinUntilFile(const QString &path)
 {
@@ -154,6 +161,62 @@ TEST(DBusWorkspaceTest, ABusActivatedEntryTheBusCannotStartRunsItsExecLine)
         install.entry(install.program("flatpak-spotify", "launched")) + "DBusActivatable=true\n");
     EXPECT_TRUE(workspace.openSpotify(true));
     EXPECT_TRUE(spinUntilFile(install.path("launched")));
+}
+
+// A link goes to the application the desktop has for its scheme, as GIO
+// finds it in the user's choice (mimeapps.list) or the installed entries,
+// with no xdg-open on PATH; a link nothing handles is logged with why.
+TEST(DBusWorkspaceTest, ALinkOpensWithTheDesktopsHandlerForItsSchemeWithoutXdgOpen)
+{
+    LinuxInstall install;
+    install.environment.set("XDG_CONFIG_HOME", install.path("config").toUtf8());
+    // An entry whose program writes what it was given to a file named `marker`.
+    const auto handler = [&](const QString &entry, const QString &scheme, const QString &marker) {
+        install.write(entry,
+            "[Desktop Entry]\nType=Application\nName=Handler\nExec="
+                + install.program(marker + "-handler", marker).toUtf8() + " %u\nMimeType=x-scheme-handler/"
+                + scheme.toUtf8() + ";\n");
+    };
+    // The user's choice over an entry of their own, an installed browser and Spotify's own entry.
+    handler("home/applications/other-orvel.desktop", "orvel", "decoy");
+    handler("usr/share/applications/orvel-handler.desktop", "orvel", "orvel");
+    install.write(
+        "config/mimeapps.list", "[Default Applications]\nx-scheme-handler/orvel=orvel-handler.desktop\n");
+    handler("usr/share/applications/browser.desktop", "https", "https");
+    handler("flatpak/exports/share/applications/com.spotify.Client.desktop", "spotify", "spotify");
+    // Each folder's index, as update-desktop-database makes it when packages install.
+    const auto index = [&](const QString &folder, const QByteArray &lines) {
+        install.write(folder + "/applications/mimeinfo.cache", "[MIME Cache]\n" + lines);
+    };
+    index("home", "x-scheme-handler/orvel=other-orvel.desktop;\n");
+    index("usr/share",
+        "x-scheme-handler/orvel=orvel-handler.desktop;\nx-scheme-handler/https=browser.desktop;\n");
+    index("flatpak/exports/share", "x-scheme-handler/spotify=com.spotify.Client.desktop;\n");
+    const struct {
+        const char *link;
+        const char *handledBy;
+    } rows[] = {
+        {"orvel://player", "orvel"},
+        {"https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC", "https"},
+        {"spotify:track:4uLU6hMCjMI75M1A2tKUQC", "spotify"},
+    };
+    for (const auto &[link, handledBy] : rows) {
+        SCOPED_TRACE(link);
+        QProcess probe;
+        probe.start(ORVEL_OPEN_LINK_PROBE, {link});
+        ASSERT_TRUE(probe.waitForFinished(10000));
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        ASSERT_TRUE(spinUntil([&] { return readAll(install.path(handledBy)).endsWith('\n'); }));
+        EXPECT_EQ(readAll(install.path(handledBy)), QByteArray("started ") + link + "\n");
+    }
+    EXPECT_FALSE(QFile::exists(install.path("decoy")));
+
+    QProcess probe;
+    probe.start(ORVEL_OPEN_LINK_PROBE, {"nothing-handles-this://here"});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    EXPECT_EQ(probe.exitCode(), 1);
+    const QString log = QString::fromLocal8Bit(probe.readAllStandardError());
+    EXPECT_TRUE(log.contains("Nothing opened nothing-handles-this://here - ")) << log.toStdString();
 }
 
 // A client from an unpacked archive has neither entry nor program.

@@ -3,7 +3,10 @@
 #include "X11Compositor.h"
 #include "X11Server.h"
 
+#include <QProcess>
+#include <QScreen>
 #include <gtest/gtest.h>
+#include <optional>
 
 // The widgets on openbox with two workspaces (the ctest "Widgets.OnOpenbox"
 // runs tests/support/run-with-openbox): what the X server shows.
@@ -143,4 +146,87 @@ TEST_F(WidgetHostOnOpenbox, AWidgetPlacedBeforeSpotifyIsReadyDrawsItsHeaderAsAFr
         seen = header(*window());
         return seen != prompt && seen == header(*expected);
     }));
+}
+
+namespace {
+// Left at y = 0 before the panel came, half under its strip.
+const WidgetPlacement underThePanel{"OrvelNowPlaying", WidgetFamily::systemMedium, "", {400, 0}};
+constexpr int panelHeight = 32;
+
+// A 32-point top panel across the screen, once the window manager has taken
+// its strip out of the work area as Qt reads it.
+bool panelIsIn(std::optional<X11Server::TopPanel> &panel)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    panel.emplace(screen->geometry().width(), panelHeight);
+    return X11Server::within2s([&] { return screen->availableGeometry().top() == panelHeight; });
+}
+} // namespace
+
+// A widget is shown below a top panel, in Qt's window and on the server; the
+// list keeps the place the user left it at, to which it goes back once the
+// panel is gone; a drop onto the strip is kept below it.
+TEST_F(WidgetHostOnOpenbox, AWidgetStaysBelowATopPanelAndTheListKeepsItsPlaceUntilItIsMoved)
+{
+    const QString path = WidgetPlacementFile::standardPath();
+    WidgetPlacementFile::save(path, {underThePanel});
+    const QByteArray saved = readFile(path);
+    std::optional<X11Server::TopPanel> panel;
+    ASSERT_TRUE(panelIsIn(panel));
+    host->follow(path);
+    ASSERT_EQ(host->placed().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    const auto shownAt = [&](QPoint place) {
+        return X11Server::within2s([&] {
+            return window()->position() == place && X11Server::nativeGeometry(*window()).topLeft() == place;
+        });
+    };
+    EXPECT_TRUE(shownAt({400, panelHeight}));
+
+    // The panel goes and comes back while the host runs.
+    panel.reset();
+    EXPECT_TRUE(shownAt({400, 0}));
+    ASSERT_TRUE(panelIsIn(panel));
+    EXPECT_TRUE(shownAt({400, panelHeight}));
+    ASSERT_TRUE(X11Server::settled());
+    EXPECT_EQ(readFile(path), saved);
+    EXPECT_EQ(host->placed()[0]->placement(), underThePanel);
+
+    // Dragged up past the screen's top edge.
+    const QPoint grip = window()->position() + QPoint(200, 80);
+    ASSERT_EQ(X11Server::run("xdotool",
+                  {"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1",
+                      "mousemove", QString::number(grip.x() + 100), "0", "mouseup", "1"}),
+        0);
+    EXPECT_TRUE(X11Server::within2s([&] {
+        return WidgetPlacementFile::read(path).placements.value(0).position == QPoint(500, panelHeight);
+    })) << WidgetPlacementFile::read(path).placements.value(0).position.y();
+    EXPECT_TRUE(shownAt({500, panelHeight}));
+}
+
+// `--add` on the screen's work area: a place in the panel's strip is moved
+// below it, and so is the first free place.
+TEST_F(WidgetHostOnOpenbox, AWidgetAddedUnderATopPanelIsPlacedBelowIt)
+{
+    std::optional<X11Server::TopPanel> panel;
+    ASSERT_TRUE(panelIsIn(panel));
+    const struct {
+        QStringList at;
+        const char *said;
+    } rows[] = {
+        {{"--at", "400,0"}, "Placed Now playing (small) as widget 1 at 400,32.\n"},
+        {{}, "Placed Now playing (small) as widget 2 at 24,56.\n"},
+    };
+    for (const auto &[at, said] : rows) {
+        QProcess command;
+        command.start(
+            ORVEL_WIDGET_HOST_BINARY, QStringList{"--add", "OrvelNowPlaying", "--family", "small"} + at);
+        ASSERT_TRUE(command.waitForFinished(30000));
+        EXPECT_EQ(command.readAllStandardOutput(), said) << command.readAllStandardError().toStdString();
+    }
+    const QList<WidgetPlacement> placed
+        = WidgetPlacementFile::read(WidgetPlacementFile::standardPath()).placements;
+    ASSERT_EQ(placed.size(), 2);
+    EXPECT_EQ(placed[0].position, QPoint(400, panelHeight));
+    EXPECT_EQ(placed[1].position, QPoint(24, panelHeight + 24));
 }

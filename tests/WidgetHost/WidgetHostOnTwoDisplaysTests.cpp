@@ -3,7 +3,13 @@
 #include "X11Compositor.h"
 #include "X11Server.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // The widgets on two displays of different scales (the ctest
 // "Widgets.OnTwoDisplays" runs tests/support/run-with-two-displays: DUMMY0 at
@@ -265,4 +271,244 @@ TEST_F(WidgetHostOnTwoDisplays, WidgetsFollowTheirDisplaysAsTheyMoveResizeSwapAn
     EXPECT_EQ(readFile(path), stored);
     EXPECT_EQ(host->placed()[0]->placement(), onPrimary);
     EXPECT_EQ(host->placed()[1]->placement(), onSecond);
+}
+
+namespace {
+// The real orvel-widget-host in a process of its own, with nothing playing,
+// no bus and a runtime folder of its own, showing the list of this test's
+// home: its display and scales are the test's unless `display` names another.
+class HostProcess {
+public:
+    explicit HostProcess(const QString &display = {})
+    {
+        QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        environment.insert("XDG_DATA_HOME", m_data.path());
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_runtime.filePath("no-bus"));
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        process.setProcessEnvironment(environment);
+        process.start(ORVEL_WIDGET_HOST_BINARY, QStringList());
+        process.waitForStarted();
+    }
+    ~HostProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    qint64 pid() const { return process.processId(); }
+
+    // Processor time it has used so far, in seconds.
+    double processorTime() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // After the name in parentheses: utime and stime are the 12th and 13th fields.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(::sysconf(_SC_CLK_TCK));
+    }
+
+    // Ends within `ms` after the signal, by itself and cleanly.
+    bool endsOn(int signalNumber, int ms = 5000)
+    {
+        ::kill(pid_t(pid()), signalNumber);
+        return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit;
+    }
+
+    QProcess process;
+
+private:
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_data;
+};
+
+// A drag as a hand makes it: pressed at `from`, twenty moves over a second to `to`, released there.
+QStringList handDrag(QPoint from, QPoint to, bool release = true)
+{
+    QStringList arguments{
+        "mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
+    for (int step = 1; step <= 20; ++step) {
+        const QPoint at = from + (to - from) * step / 20;
+        arguments << "mousemove" << QString::number(at.x()) << QString::number(at.y()) << "sleep"
+                  << "0.05";
+    }
+    if (release)
+        arguments << "mouseup"
+                  << "1";
+    return arguments;
+}
+
+// Where the pointer holds a small widget while it is dragged, in points from its corner: below its cover.
+constexpr QPoint grip(50, 130);
+const QSize small = WidgetMetrics::size(WidgetFamily::systemSmall);
+const Output oneXLeft{"DUMMY0", fullHD, {0, 0}}, twoXRight{"DUMMY1", fullHD, {1920, 0}};
+// Where points leave a gap between the displays: 960 to 1920.
+const Output oneXRight{"DUMMY0", fullHD, {1920, 0}}, twoXLeft{"DUMMY1", fullHD, {0, 0}};
+
+// Waits for the host's one widget window to be shown there; 0 when it is not.
+xcb_window_t shownWindow(const HostProcess &host, const QRect &native)
+{
+    xcb_window_t window = 0;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const auto windows = X11Server::windowsOf(host.pid());
+            window = windows.size() == 1 && X11Server::nativeGeometry(windows.front()) == native
+                ? windows.front()
+                : 0;
+            return window != 0;
+        },
+        20000);
+    return found ? window : 0;
+}
+} // namespace
+
+TEST_F(WidgetHostOnTwoDisplays, ARealHostDraggedAcrossScalesInBothArrangementsComesToRestAndEndsOnASignal)
+{
+    const QString path = WidgetPlacementFile::standardPath();
+    WidgetPlacementFile::save(path, {{"OrvelNowPlaying", WidgetFamily::systemSmall, "", {800, 520}}});
+    HostProcess host;
+    const xcb_window_t window = shownWindow(host, QRect(QPoint(800, 520), small));
+    ASSERT_TRUE(window) << host.process.readAllStandardError().toStdString();
+    const double atStart = host.processorTime();
+
+    // Each drop well inside a display, across the border from where the drag starts.
+    const struct {
+        const char *drag;
+        QList<Output> outputs;
+        const Output &onto;
+        qreal scale;
+        QPoint to;
+    } drags[] = {
+        {"2x on the right: onto it", {oneXLeft, twoXRight}, twoXRight, 2, {2600, 500}},
+        {"2x on the right: back", {oneXLeft, twoXRight}, oneXLeft, 1, {1000, 600}},
+        {"2x on the left: onto it", {oneXRight, twoXLeft}, twoXLeft, 2, {1000, 400}},
+        {"2x on the left: back", {oneXRight, twoXLeft}, oneXRight, 1, {3000, 700}},
+        {"2x on the left: onto it again", {oneXRight, twoXLeft}, twoXLeft, 2, {700, 300}},
+    };
+    for (const auto &[drag, outputs, onto, scale, to] : drags) {
+        ASSERT_TRUE(setOutputs(outputs) && within5s([&] { return seen(outputs); }))
+            << drag << ":" << screens();
+        // Wherever the host has it now, at the scale of the display it is on.
+        const WidgetPlacement before = WidgetPlacementFile::read(path).placements.value(0);
+        const bool fromSecond = before.screen == QLatin1String("DUMMY1");
+        const qreal fromScale = fromSecond ? 2 : 1;
+        const QRect start = expected(outputs[fromSecond ? 1 : 0], fromScale, before.position, before.family);
+        ASSERT_TRUE(within5s([&] { return X11Server::nativeGeometry(window) == start; }))
+            << drag << ": " << shown(X11Server::nativeGeometry(window)) << " rather than " << shown(start);
+        ASSERT_EQ(X11Server::run("xdotool", handDrag(start.topLeft() + grip * fromScale, to)), 0) << drag;
+
+        // Dropped where the pointer let go, held where it was taken, at the scale of that display.
+        const QRect dropped(to - grip * scale, small * scale);
+        const WidgetPlacement kept{"OrvelNowPlaying", WidgetFamily::systemSmall,
+            onto.name == QLatin1String("DUMMY1") ? "DUMMY1" : "", (dropped.topLeft() - onto.at) / scale};
+        EXPECT_TRUE(within5s([&] { return WidgetPlacementFile::read(path).placements.value(0) == kept; }))
+            << drag << ": kept at " << shown(WidgetPlacementFile::read(path).placements.value(0).position)
+            << " rather than " << shown(kept.position);
+        EXPECT_TRUE(within5s([&] {
+            return X11Server::nativeGeometry(window) == dropped
+                && X11Server::shape(window).boundingRect() == QRect(QPoint(), dropped.size());
+        })) << drag
+            << ": " << shown(X11Server::nativeGeometry(window)) << " cut to "
+            << shown(X11Server::shape(window).boundingRect()) << " rather than " << shown(dropped);
+        // Drawn whole at that scale: no part of its picture, no margin.
+        EXPECT_TRUE(within5s([&] {
+            const QImage content = X11Server::content(window, dropped.size());
+            return !content.isNull()
+                && X11Server::clearWithSoftCorners(content, int(WidgetMetrics::cornerRadius * scale));
+        })) << drag;
+    }
+
+    // At rest, as before the drags: a host that works while nothing changes
+    // takes a whole core, this one next to nothing.
+    ASSERT_TRUE(X11Server::settled());
+    const double rested = host.processorTime();
+    QElapsedTimer watched;
+    watched.start();
+    QTest::qWait(3000);
+    const double used = host.processorTime() - rested;
+    EXPECT_LT(used, 0.05 * double(watched.elapsed()) / 1000)
+        << used << " s of processor time at rest in " << watched.elapsed() << " ms, " << rested - atStart
+        << " s for the drags";
+
+    // A signal ends it in the midst of a drag too, held over the border.
+    const QRect now = X11Server::nativeGeometry(window);
+    ASSERT_EQ(X11Server::run("xdotool", handDrag(now.topLeft() + grip * 2, {2000, 600}, false)), 0);
+    EXPECT_TRUE(host.endsOn(SIGTERM)) << host.process.readAllStandardError().toStdString();
+    EXPECT_EQ(host.process.exitCode(), 0);
+    EXPECT_EQ(X11Server::run("xdotool", {"mouseup", "1"}), 0);
+}
+
+TEST_F(WidgetHostOnTwoDisplays, AHangUpOrAnInterruptEndsARealHostInTheMidstOfADragAcrossScales)
+{
+    const QList<Output> outputs{oneXRight, twoXLeft};
+    ASSERT_TRUE(setOutputs(outputs) && within5s([&] { return seen(outputs); })) << screens();
+    WidgetPlacementFile::save(WidgetPlacementFile::standardPath(),
+        {{"OrvelNowPlaying", WidgetFamily::systemSmall, "", {100, 100}}});
+    for (const int signalNumber : {SIGHUP, SIGINT}) {
+        HostProcess host;
+        ASSERT_TRUE(shownWindow(host, QRect(QPoint(2020, 100), small))) << signalNumber;
+        // From the 1x display onto the 2x one on its left, the button still down.
+        ASSERT_EQ(X11Server::run("xdotool", handDrag(QPoint(2020, 100) + grip, {900, 600}, false)), 0);
+        EXPECT_TRUE(host.endsOn(signalNumber)) << signalNumber;
+        EXPECT_EQ(host.process.exitCode(), 0) << signalNumber;
+        EXPECT_EQ(X11Server::run("xdotool", {"mouseup", "1"}), 0);
+    }
+}
+
+TEST_F(WidgetHostOnTwoDisplays, ARealHostWhoseDisplayGoesAfterADragAcrossScalesEndsSayingSoOnce)
+{
+    // A display of its own to lose, two outputs at 1x and 2x as here, kept up
+    // by a program that waits on its input.
+    QProcess server;
+    server.start(ORVEL_TWO_DISPLAYS_RUNNER, {"--scales", "1,2", "sh", "-c", "echo \"$DISPLAY\"; exec cat"});
+    ASSERT_TRUE(server.waitForReadyRead(30000)) << server.readAllStandardError().toStdString();
+    const QString display = QString::fromLocal8Bit(server.readLine()).trimmed();
+    ASSERT_FALSE(display.isEmpty());
+    const auto onThatDisplay = [&](const QString &program, const QStringList &arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        tool.setProcessEnvironment(environment);
+        tool.start(program, arguments);
+        return tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit
+            && tool.exitCode() == 0;
+    };
+    ASSERT_TRUE(onThatDisplay(
+        "xrandr", {"--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0"}));
+    WidgetPlacementFile::save(WidgetPlacementFile::standardPath(),
+        {{"OrvelNowPlaying", WidgetFamily::systemSmall, "", {100, 100}}});
+    HostProcess host(display);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return onThatDisplay("xdotool", {"search", "--onlyvisible", "--name", "Now playing"});
+        },
+        20000));
+    // From the 1x display onto the 2x one on its left, and back.
+    ASSERT_TRUE(onThatDisplay("xdotool", handDrag(QPoint(2020, 100) + grip, {900, 600})));
+    ASSERT_TRUE(onThatDisplay("xdotool", handDrag({900, 600}, {3000, 500})));
+    host.process.readAllStandardError();
+
+    // The runner's X server: its child by that name.
+    pid_t xorg = 0;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + entry + "/stat");
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (line.contains("(Xorg)") && fields.value(1).toLongLong() == server.processId())
+            xorg = pid_t(entry.toInt());
+    }
+    ASSERT_NE(xorg, 0);
+    ::kill(xorg, SIGTERM);
+    EXPECT_TRUE(host.process.waitForFinished(5000));
+    EXPECT_NE(host.process.exitCode(), 0);
+    const QList<QByteArray> said = host.process.readAllStandardError().trimmed().split('\n');
+    EXPECT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said.value(0).contains("X11 connection")) << said.value(0).toStdString();
+    server.closeWriteChannel();
+    EXPECT_TRUE(server.waitForFinished(10000));
 }

@@ -11,6 +11,8 @@
 #include "X11Server.h"
 #include "fixtures/FakeSpotify.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -281,6 +283,28 @@ TEST_F(WidgetHostTest, ThePlayButtonAsksTheAppToToggle)
     click(shown(*host->placed()[0], "next"));
     EXPECT_TRUE(eventually([&] { return finished.size() == 2; }));
     EXPECT_EQ(app.actions, (QStringList{"toggle", "next"}));
+}
+
+TEST_F(WidgetHostTest, AButtonSpotifyCannotFollowRunsNothingAndOpensNothing)
+{
+    PlaybackSnapshot limited = fixtures::playing();
+    limited.capabilities.canGoNext = false;
+    limited.capabilities.canPause = false;
+    group.write(limited);
+    FakeApp app(bus);
+    const auto host = makeHost({nowPlaying});
+    const QList<QStringList> &finished = *recordIntents(*host);
+    click(shown(*host->placed()[0], "next"));
+    click(shown(*host->placed()[0], "toggle"));
+    QAccessible::queryAccessibleInterface(shown(*host->placed()[0], "next"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    // The one offered button, so that anything sent before it has arrived too.
+    click(shown(*host->placed()[0], "previous"));
+    EXPECT_TRUE(eventually([&] { return finished.size() == 1; }));
+    EXPECT_EQ(app.actions, QStringList{"previous"});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_LT(shown(*host->placed()[0], "next")->opacity(), 1);
 }
 
 TEST_F(WidgetHostTest, WithoutTheAppAnIntentGoesNowhere)
@@ -729,24 +753,35 @@ protected:
 };
 } // namespace
 
-TEST_F(WidgetHostOnX11, AClickInTheGalleryAddsAWidgetOnItsScreen)
+// Where the gallery does not hide it: the first free place outside its frame.
+TEST_F(WidgetHostOnX11, AClickInTheGalleryAddsAWidgetOnItsScreenOutsideTheGallery)
 {
     const auto host = makeHost({});
     host->follow(path);
     WidgetGallery &gallery = host->gallery();
     gallery.show();
     ASSERT_TRUE(exposed(gallery.window()));
-    QQuickItem *medium = gallery.preview(1);
-    ASSERT_TRUE(medium);
-    const QPoint centre = medium->mapToGlobal(QPointF(medium->width() / 2, medium->height() / 2)).toPoint();
-    ASSERT_TRUE(xdotool(at(centre) << "click"
-                                   << "1"));
-    ASSERT_TRUE(eventually([&] { return host->placed().size() == 1; }));
-    EXPECT_EQ(WidgetPlacementFile::read(path).placements,
-        QList<WidgetPlacement>({{"OrvelNowPlaying", WidgetFamily::systemMedium, "", {24, 24}}}));
-    QWindow *widget = host->placed()[0]->window();
-    ASSERT_TRUE(exposed(widget));
-    EXPECT_TRUE(widget->screen()->geometry().contains(widget->geometry()));
+    const QRect galleryFrame = gallery.window()->frameGeometry();
+    // Where a widget would go without it: the gallery must be in the way there.
+    ASSERT_TRUE(galleryFrame.intersects(QRect(QPoint(24, 24), QSize(364, 170))));
+    for (const int preview : {1, 3}) {
+        SCOPED_TRACE(preview);
+        QQuickItem *item = gallery.preview(preview);
+        ASSERT_TRUE(item);
+        const QPoint centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        const size_t before = host->placed().size();
+        ASSERT_TRUE(xdotool(at(centre) << "click"
+                                       << "1"));
+        ASSERT_TRUE(eventually([&] { return host->placed().size() == before + 1; }));
+        QWindow *widget = host->placed().back()->window();
+        ASSERT_TRUE(exposed(widget));
+        EXPECT_TRUE(widget->screen()->geometry().contains(widget->geometry()));
+        EXPECT_FALSE(widget->geometry().intersects(gallery.window()->frameGeometry()));
+        EXPECT_EQ(
+            WidgetPlacementFile::read(path).placements.value(qsizetype(before)).position, widget->position());
+    }
+    // It had room beside the widgets: it stays where it was.
+    EXPECT_EQ(gallery.window()->frameGeometry(), galleryFrame);
 }
 
 TEST_F(WidgetHostOnX11, ADragMovesAWidgetAndTheListKeepsItsPlaceOnTheScreen)

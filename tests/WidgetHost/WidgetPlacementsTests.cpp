@@ -115,6 +115,16 @@ TEST(WidgetPlacementsTest, AWidgetIsShownOnItsOwnScreenWhereverThatLiesOrWaitsWh
         // Taller than the screen: its top-left corner stays on it.
         {"larger than its screen", {"OrvelShortcuts", WidgetFamily::systemLarge, "", {50, 50}},
             {{"DP-1", {0, 0, 800, 300}, true}}, 0, {50, 0}},
+        // Out from under the desktop's panels: the work area the window manager reports.
+        {"under a top panel", {"OrvelNowPlaying", WidgetFamily::systemMedium, "", {400, 0}},
+            {{"DP-1", {0, 0, 1920, 1080}, true, {0, 32, 1920, 1048}}}, 0, {400, 32}},
+        {"over a bottom panel of its screen", onRight,
+            {left, {"HDMI-1", {1920, 0, 1920, 1080}, false, {1920, 0, 1920, 600}}}, 1, {2020, 600 - 170}},
+        {"beside a left dock of the screen it waits on", onRight,
+            {{"DP-1", {-1920, 0, 1920, 1080}, true, {-1770, 0, 1770, 1080}}}, 0, {-1770, 500}},
+        // A work area off the screen (a window manager's stale one) leaves the whole screen.
+        {"a work area off its screen", medium, {{"DP-1", {0, 0, 1920, 1080}, true, {4000, 0, 100, 100}}}, 0,
+            {1480, 40}},
     };
     for (const auto &[row, placement, screens, screen, at] : rows) {
         const auto shown = WidgetPlacementFile::shown(placement, screens);
@@ -123,6 +133,90 @@ TEST(WidgetPlacementsTest, AWidgetIsShownOnItsOwnScreenWhereverThatLiesOrWaitsWh
         EXPECT_EQ(shown->frame, QRect(at, WidgetMetrics::size(placement.family))) << row;
     }
     EXPECT_FALSE(WidgetPlacementFile::shown(medium, {}));
+}
+
+TEST(WidgetPlacementsTest, ADraggedWidgetLiesOnTheScreenUnderItsMiddleAtThatScreensScale)
+{
+    // Qt's points: each screen keeps its corner in pixels and shrinks by its scale.
+    const WidgetScreen twoXLeft{"DUMMY1", {0, 0, 960, 540}, false, {}, 2};
+    const WidgetScreen oneXRight{"DUMMY0", {1920, 0, 1920, 1080}, true, {}, 1};
+    const WidgetScreen oneXLeft{"DUMMY0", {0, 0, 1920, 1080}, true, {}, 1};
+    const WidgetScreen twoXRight{"DUMMY1", {1920, 0, 960, 540}, false, {}, 2};
+    const QSize small = WidgetMetrics::size(WidgetFamily::systemSmall);
+    const struct {
+        const char *row;
+        QList<WidgetScreen> screens;
+        QPointF pointer, grip;
+        qsizetype screen;
+        QPoint at;
+    } rows[] = {
+        {"within the 1x one", {twoXLeft, oneXRight}, {2500, 400}, {50, 50}, 1, {530, 350}},
+        {"within the 2x one", {twoXLeft, oneXRight}, {300, 200}, {50, 50}, 0, {250, 150}},
+        // At 2x its middle would lie on the 1x one: it stays at 1x, over the edge, held at its grip.
+        {"over the edge, its middle still on the 1x one", {twoXLeft, oneXRight}, {950, 200}, {50, 50}, 1,
+            {-70, 350}},
+        // At 2x its middle lies on the 1x one, at 1x on the 2x one: its middle is kept on the pointer's.
+        {"over the edge where neither scale agrees", {twoXLeft, oneXRight}, {900, 200}, {10, 10}, 0,
+            {959 - 85, 190}},
+        {"onto the 2x one on the right", {oneXLeft, twoXRight}, {2000, 100}, {50, 50}, 1, {30, 50}},
+        {"back onto the 1x one on the left", {oneXLeft, twoXRight}, {1700, 100}, {50, 50}, 0, {1650, 50}},
+        {"over the edge, its middle already on the 2x one", {oneXLeft, twoXRight}, {1910, 100}, {50, 50}, 1,
+            {-55, 0}},
+    };
+    for (const auto &[row, screens, pointer, grip, screen, at] : rows) {
+        const auto dragged = WidgetPlacementFile::dragged(pointer, grip, small, screens);
+        ASSERT_TRUE(dragged) << row;
+        EXPECT_EQ(dragged->screen, screen) << row;
+        EXPECT_EQ(dragged->position, at) << row;
+        // Its middle in the screen's own pixels lies on that screen, as the window system counts it.
+        const WidgetScreen &on = screens[dragged->screen];
+        const QRect pixels(on.geometry.topLeft() + dragged->position * on.scale, small * on.scale);
+        EXPECT_TRUE(QRect(on.geometry.topLeft(), on.geometry.size() * on.scale).contains(pixels.center()))
+            << row;
+    }
+    // Between the two in points, where no pixel lies.
+    EXPECT_FALSE(WidgetPlacementFile::dragged({1500, 10}, {50, 50}, small, {twoXLeft, oneXRight}));
+}
+
+// Added from the gallery: the first free place outside its frame, or, where
+// there is none, the gallery moves beside the widget to the side with more room.
+TEST(WidgetPlacementsTest, AWidgetAddedBesideAWindowLandsOutsideItsFrameOrTheWindowMakesRoom)
+{
+    // Below a 32-point top panel, the gallery where GNOME opens it.
+    const QRect area(0, 32, 1920, 1048);
+    const QRect gallery(0, 32, 792, 803);
+    const QSize medium(364, 170);
+    const struct {
+        const char *row;
+        QList<WidgetPlacement> placed;
+        WidgetFamily family;
+        std::optional<QPoint> at;
+    } rows[] = {
+        // 32 + 803 + 16: under it in the first column.
+        {"room under it", {}, WidgetFamily::systemMedium, QPoint(24, 851)},
+        // Too tall for that: beside it, 792 + 16.
+        {"room beside it", {}, WidgetFamily::systemLarge, QPoint(808, 56)},
+        {"beside it, under a widget there", {{"OrvelShortcuts", WidgetFamily::systemLarge, "", {808, 56}}},
+            WidgetFamily::systemLarge, QPoint(808, 56 + 382 + 16)},
+    };
+    for (const auto &[row, placed, family, at] : rows)
+        EXPECT_EQ(WidgetPlacementFile::freePosition(placed, "", family, area, {gallery}), at) << row;
+    EXPECT_EQ(
+        WidgetPlacementFile::freePosition({}, "", WidgetFamily::systemMedium, area, {area}), std::nullopt);
+
+    const struct {
+        const char *row;
+        QRect widget;
+        QRect area;
+        QPoint at;
+    } asides[] = {
+        {"right of a widget at the left", {QPoint(24, 56), medium}, area, {24 + 364 + 16, 32}},
+        {"left of a widget at the right", {QPoint(1500, 56), medium}, area, {1500 - 16 - 792, 32}},
+        // As far as it goes on a screen smaller than itself.
+        {"on a small screen", {QPoint(24, 24), medium}, QRect(0, 0, 800, 600), {800 - 792, 0}},
+    };
+    for (const auto &[row, widget, on, at] : asides)
+        EXPECT_EQ(WidgetPlacementFile::aside(gallery, widget, on), at) << row;
 }
 
 TEST(WidgetPlacementsTest, AFileThatCannotBeReadIsSetAsideBeforeANewOneIsWritten)

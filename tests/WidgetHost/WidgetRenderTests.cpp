@@ -69,6 +69,25 @@ const std::vector<Scenario> &nowPlayingScenarios()
         {"noArtwork", [](const auto &g) { writeTrack(g, A::ready, true, false); }},
         {"unavailable", [](const auto &g) { writeTrack(g, A::unavailable, false, true); }},
         {"commandError", [](const auto &g) { writeTrack(g, A::ready, false, true, QString("failed")); }},
+        {"emptyMetadata",
+            [](const auto &g) {
+                g.write(fixtures::snapshot(
+                    A::ready, Track(fixtures::trackId, "", "", "", 0, std::nullopt, std::nullopt), true, 0));
+            }},
+        {"episode",
+            [](const auto &g) {
+                g.write(fixtures::snapshot(A::ready,
+                    Track("spotify:episode:512ojhOuo1ktJprKbVcKyQ", "The Making of Holocene", "",
+                        "Song Exploder", 1534, std::nullopt, std::nullopt),
+                    true, 83.9));
+            }},
+        {"limited",
+            [](const auto &g) {
+                PlaybackSnapshot s = fixtures::snapshot(A::ready, fixtures::track(), true);
+                s.capabilities.canGoPrevious = false;
+                s.capabilities.canPause = false;
+                g.write(s);
+            }},
         {"readyNoTrack",
             [](const auto &g) { g.write(fixtures::snapshot(A::ready, std::nullopt, false, 0)); }},
         {"promptOpen",

@@ -165,6 +165,29 @@ QList<Scene> dashboardScenes()
             playing(state);
             state.playback->isPlaying = false;
         });
+    // Spotify playing a track it has not described yet, without shuffle and repeat.
+    scenes << bothSkins(QStringLiteral("NowPlayingCard"), QStringLiteral("empty-metadata"), card, {},
+        DashboardSection::overview, [](ScriptedState &state) {
+            playing(state);
+            Track &track = *state.playback->track;
+            track.title.clear();
+            track.artist.clear();
+            track.album.clear();
+            track.duration = 0;
+            state.cover = QImage();
+            state.palette.reset();
+            state.playback->shuffle = false;
+            state.playback->capabilities.canShuffle = false;
+            state.playback->capabilities.canRepeat = false;
+        });
+    // An episode: no artist, its show as the album.
+    scenes << bothSkins(QStringLiteral("NowPlayingCard"), QStringLiteral("episode"), card, {},
+        DashboardSection::overview, [](ScriptedState &state) {
+            playing(state);
+            state.playback->track->title = QStringLiteral("The Making of Holocene");
+            state.playback->track->artist.clear();
+            state.playback->track->album = QStringLiteral("Song Exploder");
+        });
     scenes << bothSkins(QStringLiteral("NowPlayingCard"), QStringLiteral("not-connected"), card, {},
         DashboardSection::overview, [](ScriptedState &state) {
             state.playback = PlaybackCoordinator::placeholder(PlayerAvailability::notRunning);

@@ -27,7 +27,16 @@ ScreenGeometry plainDisplay()
     return ScreenGeometry(Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1050), 0, 0);
 }
 
-enum class Playback { cover, noCover, noTrack, notRunning, permissionDenied };
+enum class Playback {
+    cover,
+    noCover,
+    noTrack,
+    notRunning,
+    permissionDenied,
+    emptyMetadata,
+    episode,
+    limited
+};
 
 PlaybackSnapshot holocene()
 {
@@ -51,6 +60,28 @@ void script(ScriptedState &state, Playback playback)
         break;
     case Playback::noTrack:
         state.playback = PlaybackCoordinator::placeholder(PlayerAvailability::noTrack);
+        break;
+    // Spotify playing a track it has not described yet, from a client without
+    // shuffle and repeat.
+    case Playback::emptyMetadata:
+        state.playback = holocene();
+        state.playback->track = Track("spotify:track:4fbvXwMTXPWaFyaMWUm9CR", "", "", "", 0, std::nullopt,
+            QUrl("https://open.spotify.com/track/4fbvXwMTXPWaFyaMWUm9CR"));
+        state.playback->position = 0;
+        state.playback->shuffle = false;
+        state.playback->capabilities.canShuffle = false;
+        state.playback->capabilities.canRepeat = false;
+        break;
+    // An episode: no artist, its show as the album.
+    case Playback::episode:
+        state.playback = holocene();
+        state.playback->track = Track("spotify:episode:512ojhOuo1ktJprKbVcKyQ", "The Making of Holocene", "",
+            "Song Exploder", 1534, std::nullopt, std::nullopt);
+        break;
+    // A client that can neither seek, skip back nor pause.
+    case Playback::limited:
+        state.playback = holocene();
+        state.playback->capabilities = PlaybackCapabilities{false, false, true, true, false, true, false};
         break;
     case Playback::notRunning:
         state.playback = PlaybackCoordinator::placeholder(PlayerAvailability::notRunning);
@@ -264,6 +295,24 @@ QList<Scene> surfaceScenes()
         open(p);
         p.position = lower;
         p.playback = Playback::permissionDenied;
+    }));
+    for (const auto &[name, playback] : {std::pair{"EmptyMetadata", Playback::emptyMetadata},
+             {"Episode", Playback::episode}, {"Limited", Playback::limited}}) {
+        scenes << surface(QStringLiteral("expanded") + name, with([&](Panel &p) {
+            plain(p);
+            open(p);
+            p.playback = playback;
+        }));
+        scenes << surface(QStringLiteral("sidebar") + name, with([&](Panel &p) {
+            sidebar(p);
+            open(p);
+            p.playback = playback;
+        }));
+    }
+    scenes << surface("hoveredEmptyMetadata", with([&](Panel &p) {
+        plain(p);
+        p.hovered = true;
+        p.playback = Playback::emptyMetadata;
     }));
     scenes << surface("sidebarFolded", with(sidebar));
     scenes << surface("sidebarExpanded", with([&](Panel &p) {

@@ -48,8 +48,8 @@ public:
         crossings();
     }
 
-    // When set, the window sees this pointer as an X server shows it: a frame
-    // change, showing or hiding that takes the window from under the pointer or
+    // When set, the window (its reach too) sees this pointer as an X server shows it: a frame
+    // or reach change, showing or hiding that takes the window from under the pointer or
     // brings it there is a crossing, and so is a move (none while kept away or covered); each is reported on
     // a later turn of the event loop, as events arrive.
     Point *pointer = nullptr;
@@ -101,11 +101,12 @@ protected:
         crossings();
     }
     void applyResignKey() override { ordering.append("resign"); }
+    void applyReach(const Rect &) override { crossings(); }
 
 private:
     void crossings()
     {
-        const bool under = pointer && isOnScreen() && !m_covered && frame().contains(*pointer);
+        const bool under = pointer && isOnScreen() && !m_covered && reaches(*pointer);
         if (under && seen)
             *seen = *pointer;
         if (under == m_under)

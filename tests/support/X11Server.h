@@ -68,11 +68,11 @@ inline QRgb pixel(QPoint at)
 }
 
 // The window's shape as the server holds it, in its own device pixels.
-inline QRegion shape(const QWindow &window)
+inline QRegion shape(xcb_window_t window)
 {
     xcb_connection_t *c = connection();
     const xcb_xfixes_region_t region = xcb_generate_id(c);
-    xcb_xfixes_create_region_from_window(c, region, xcb_window_t(window.winId()), XCB_SHAPE_SK_BOUNDING);
+    xcb_xfixes_create_region_from_window(c, region, window, XCB_SHAPE_SK_BOUNDING);
     std::unique_ptr<xcb_xfixes_fetch_region_reply_t, decltype(&std::free)> reply(
         xcb_xfixes_fetch_region_reply(c, xcb_xfixes_fetch_region(c, region), nullptr), &std::free);
     xcb_xfixes_destroy_region(c, region);
@@ -85,11 +85,15 @@ inline QRegion shape(const QWindow &window)
     return shape;
 }
 
+inline QRegion shape(const QWindow &window)
+{
+    return shape(xcb_window_t(window.winId()));
+}
+
 // Where the server has the window, in the screen's own pixels from the root's corner.
-inline QRect nativeGeometry(const QWindow &window)
+inline QRect nativeGeometry(xcb_window_t id)
 {
     xcb_connection_t *c = connection();
-    const xcb_window_t id = xcb_window_t(window.winId());
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
     if (!geometry)
@@ -98,6 +102,41 @@ inline QRect nativeGeometry(const QWindow &window)
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, geometry->root, 0, 0), nullptr),
         &std::free);
     return origin ? QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height) : QRect();
+}
+
+inline QRect nativeGeometry(const QWindow &window)
+{
+    return nativeGeometry(xcb_window_t(window.winId()));
+}
+
+// The mapped top-level windows of another client, by the _NET_WM_PID that Qt sets on them.
+inline std::vector<xcb_window_t> windowsOf(qint64 pid)
+{
+    xcb_connection_t *c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const char name[] = "_NET_WM_PID";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr), &std::free);
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    std::vector<xcb_window_t> found;
+    if (!atom || !tree)
+        return found;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, children[i], atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+            &std::free);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
+            &std::free);
+        if (property && xcb_get_property_value_length(property.get()) == 4
+            && *static_cast<const std::uint32_t *>(xcb_get_property_value(property.get())) == pid
+            && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            found.push_back(children[i]);
+    }
+    return found;
 }
 
 // The window's bit depth: 32 for a window with an alpha channel.
@@ -129,6 +168,11 @@ inline QImage image(xcb_drawable_t drawable, const QRect &area, QImage::Format f
 
 // What the window itself holds, alpha included where it has one, in device pixels:
 // 32-bit little-endian pixels, premultiplied as a compositor reads them.
+inline QImage content(xcb_window_t window, QSize pixels)
+{
+    return image(window, QRect(QPoint(), pixels), QImage::Format_ARGB32_Premultiplied, 32);
+}
+
 inline QImage content(const QWindow &window)
 {
     return image(xcb_window_t(window.winId()), QRect(QPoint(), window.size() * window.devicePixelRatio()),
@@ -401,6 +445,52 @@ private:
     void sync()
     {
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection;
+};
+
+// A panel of another program along the top of the screen, as GNOME's top bar
+// or a top xfce4-panel: a dock window that reserves its strip with
+// _NET_WM_STRUT_PARTIAL (and the older _NET_WM_STRUT), which the window
+// manager takes out of the work area while it is there.
+class TopPanel {
+public:
+    TopPanel(int width, int height)
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t id = xcb_generate_id(m_connection);
+        const std::uint32_t background = 0x202020;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, id, screen->root, 0, 0, std::uint16_t(width),
+            std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
+            &background);
+        const auto set = [&](const char *name, xcb_atom_t type, std::vector<std::uint32_t> items) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atomNamed(name), type, 32,
+                std::uint32_t(items.size()), items.data());
+        };
+        set("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {atomNamed("_NET_WM_WINDOW_TYPE_DOCK")});
+        const auto h = std::uint32_t(height);
+        // left, right, top, bottom, then each edge's extent: the top one across the whole width.
+        set("_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL,
+            {0, 0, h, 0, 0, 0, 0, 0, 0, std::uint32_t(width - 1), 0, 0});
+        set("_NET_WM_STRUT", XCB_ATOM_CARDINAL, {0, 0, h, 0});
+        xcb_map_window(m_connection, id);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    // Its window goes with its connection, and the strip with it.
+    ~TopPanel() { xcb_disconnect(m_connection); }
+    TopPanel(const TopPanel &) = delete;
+    TopPanel &operator=(const TopPanel &) = delete;
+
+private:
+    xcb_atom_t atomNamed(const char *name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection,
+                xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
     xcb_connection_t *m_connection;

@@ -142,6 +142,9 @@ TEST_F(AppDelegateTest, StatusMenuHeaderIsTheTrackTitleOrADisabledOrvel)
     EXPECT_EQ(items[0].title, "Holocene");
     EXPECT_FALSE(items[0].isEnabled());
 
+    track = QString();
+    EXPECT_EQ(app.statusMenuItems()[0].title, "Orvel");
+
     // The tray menu shows a title's "&" as written, not as a keyboard mnemonic.
     track = QStringLiteral("Rock & Roll");
     items = app.statusMenuItems();

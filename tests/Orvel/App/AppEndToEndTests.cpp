@@ -3,6 +3,7 @@
 #include "StatusItem.h"
 #include "X11Server.h"
 #include "fixtures/FakeSpotify.h"
+#include "fixtures/WaylandTestClient.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -715,6 +716,17 @@ TEST_F(StatusMenuOnOpenbox, UnderAWaylandCompositorTheHostOpensTheMenuItselfAndT
             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
                 << member << reply.errorMessage().toStdString();
         }
+        // A host that asks a menu item for its click all the same is refused,
+        // which tells it to open the menu (Plasma does so).
+        const QDBusMessage activated = call("org.kde.StatusNotifierItem", "Activate", {10, 10});
+        if (row.itemIsMenu) {
+            EXPECT_EQ(activated.errorName(), "org.freedesktop.DBus.Error.UnknownMethod");
+        } else {
+            EXPECT_EQ(activated.type(), QDBusMessage::ReplyMessage) << activated.errorMessage().toStdString();
+            const QRect display = QGuiApplication::primaryScreen()->geometry();
+            EXPECT_TRUE(eventually([&] { return skinnedMenu(display).height() > 100; }));
+            EXPECT_TRUE(xdotool({"key", "Escape"}));
+        }
         EXPECT_EQ(labels().value(0), "Orvel");
         EXPECT_TRUE(app.isRunning());
     }
@@ -741,6 +753,62 @@ TEST_F(StatusMenuOnWayland, ThePanelOpensTheMenuItselfWhichIsWhole)
     EXPECT_TRUE(eventually([&] { return (shown = labels()).contains("Quit Orvel"); }))
         << shown.join(", ").toStdString();
     EXPECT_EQ(shown.value(0), "Orvel");
+}
+
+// On Plasma's own panel (plasmashell's tray on the session's bus), which
+// asks the item for a left click all the same: Plasma opens the item's menu
+// above the panel, and a click elsewhere closes it.
+TEST_F(StatusMenuOnWayland, OnPlasmasPanelALeftClickOpensPlasmasMenuWhichAClickElsewhereCloses)
+{
+    if (WaylandTestClient::compositor() != QLatin1String("plasma"))
+        GTEST_SKIP() << "needs Plasma's panel";
+    const QString session = qEnvironmentVariable("ORVEL_TEST_SESSION_BUS");
+    // What Plasma asks of the item and its menu, as the bus carries it.
+    QProcess monitor;
+    monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    monitor.start("dbus-monitor",
+        {"--address", session, "type='method_call',interface='org.kde.StatusNotifierItem',member='Activate'",
+            "type='error'", "type='method_call',interface='com.canonical.dbusmenu'"});
+    QString seen;
+    const auto saw = [&](const QString &text) {
+        seen += QString::fromUtf8(monitor.readAllStandardOutput());
+        return seen.count(text);
+    };
+    // Listening once the bus has taken it as a monitor.
+    ASSERT_TRUE(eventually([&] { return saw("member=NameLost") > 0; })) << seen.toStdString();
+    auto environment = xEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", session);
+    OrvelProcess app(environment);
+    ASSERT_TRUE(eventually([&] { return saw("member=GetLayout") > 0; })) << app.log().toStdString();
+
+    // Along the panel from its right end until a click lands on the item
+    // (the others open and close Plasma's own popups).
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int panelTop = QGuiApplication::primaryScreen()->availableGeometry().bottom() + 1;
+    ASSERT_LT(panelTop, screen.height());
+    const auto click = [](QPoint at) {
+        return WaylandTestClient::movePointer(at) && WaylandTestClient::pressButton(true)
+            && WaylandTestClient::pressButton(false);
+    };
+    for (int x = screen.width() - 8; x > screen.width() / 2 && saw("member=Activate") == 0; x -= 16)
+        ASSERT_TRUE(click({x, (panelTop + screen.height()) / 2}));
+    EXPECT_TRUE(eventually([&] { return saw("The item is a menu") > 0; })) << seen.toStdString();
+    EXPECT_TRUE(eventually([&] { return saw("string \"opened\"") > 0; })) << seen.toStdString();
+    // Plasma shows its menu a moment after it tells the item: until then a
+    // click elsewhere has nothing to close.
+    const auto closed = [&] {
+        const qsizetype closings = saw("string \"closed\"");
+        return closings > 0 && closings == saw("string \"opened\"");
+    };
+    bool shut = false;
+    for (int attempt = 0; attempt < 10 && !shut; ++attempt) {
+        ASSERT_TRUE(click(screen.center()));
+        shut = eventually(closed, 1000);
+    }
+    EXPECT_TRUE(shut) << seen.toStdString();
+    EXPECT_TRUE(app.isRunning());
+    monitor.kill();
+    monitor.waitForFinished();
 }
 
 // A long title with line breaks reaches the host's menu as one line of a

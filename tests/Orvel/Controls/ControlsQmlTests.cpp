@@ -83,6 +83,68 @@ TEST_F(ControlsQml, TransportButtonsWaitForAReadyPlayerAndSendOneCommandEach)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
+TEST_F(ControlsQml, AButtonSpotifyCannotFollowIsDisabledAndSendsNothing)
+{
+    PlaybackSnapshot limited = playing("a", true);
+    limited.capabilities.canGoNext = false;
+    limited.capabilities.canPause = false;
+    show(limited);
+    ASSERT_TRUE(load("import Orvel\nTransportControls {}"));
+    EXPECT_FALSE(find("next")->isEnabled());
+    EXPECT_FALSE(find("playPause")->isEnabled());
+    click(find("next"));
+    click(find("playPause"));
+    clock.advance(1);
+    EXPECT_TRUE(spotify->commands.isEmpty());
+
+    // Paused, the button plays, which Spotify can.
+    limited.isPlaying = false;
+    show(limited);
+    EXPECT_TRUE(find("playPause")->isEnabled());
+    click(find("playPause"));
+    clock.advance(1);
+    EXPECT_EQ(sent(), QList<PlaybackCommand::Kind>{PlaybackCommand::Kind::play});
+}
+
+TEST(TransportStyle, EachButtonWaitsForAReadyPlayerThatCanDoWhatItAsks)
+{
+    using Offer = TransportLayout::Offer;
+    const auto with = [](PlayerAvailability availability, bool playing,
+                          const std::function<void(PlaybackCapabilities &)> &change) {
+        PlaybackSnapshot snapshot;
+        snapshot.availability = availability;
+        snapshot.isPlaying = playing;
+        change(snapshot.capabilities);
+        return snapshot;
+    };
+    const auto none = [](PlaybackCapabilities &) {};
+    struct Case {
+        const char *what;
+        PlaybackSnapshot snapshot;
+        Offer offer;
+    } const cases[] = {
+        {"ready", with(PlayerAvailability::ready, true, none), {true, true, true}},
+        {"not running", with(PlayerAvailability::notRunning, false, none), {}},
+        {"no track", with(PlayerAvailability::noTrack, false, none), {}},
+        {"no next", with(PlayerAvailability::ready, true, [](auto &c) { c.canGoNext = false; }),
+            {true, true, false}},
+        {"no previous", with(PlayerAvailability::ready, true, [](auto &c) { c.canGoPrevious = false; }),
+            {false, true, true}},
+        {"playing, no pause", with(PlayerAvailability::ready, true, [](auto &c) { c.canPause = false; }),
+            {true, false, true}},
+        {"paused, no play", with(PlayerAvailability::ready, false, [](auto &c) { c.canPlay = false; }),
+            {true, false, true}},
+        {"paused, no pause", with(PlayerAvailability::ready, false, [](auto &c) { c.canPause = false; }),
+            {true, true, true}},
+    };
+    for (const Case &c : cases) {
+        const Offer offer = TransportLayout::offers(c.snapshot);
+        EXPECT_EQ(offer.previous, c.offer.previous) << c.what;
+        EXPECT_EQ(offer.toggle, c.offer.toggle) << c.what;
+        EXPECT_EQ(offer.next, c.offer.next) << c.what;
+    }
+}
+
 TEST_F(ControlsQml, PlayWhilePausedSendsPlayAndTheGlyphWaitsForTheSnapshot)
 {
     show(playing("a", false));

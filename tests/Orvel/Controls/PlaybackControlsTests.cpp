@@ -121,6 +121,22 @@ TEST_F(PlaybackControls, AnAdvertisementDuringAKeyedEditDropsItAndReleasesTheHol
     EXPECT_EQ(progress.elapsedText(), "0:00");
 }
 
+TEST_F(PlaybackControls, ATrackOfUnknownLengthShowsNoTimesAndCannotBeSeeked)
+{
+    show(at(42, true, 0));
+    ProgressControlModel progress;
+    progress.setCoordinator(coordinator.get());
+    EXPECT_EQ(progress.elapsedText(), "");
+    EXPECT_EQ(progress.remainingText(), "");
+    EXPECT_FALSE(progress.scrubber()->enabled());
+
+    // The length arrives while the same track plays.
+    show(at(42, true));
+    EXPECT_EQ(progress.elapsedText(), "0:42");
+    EXPECT_EQ(progress.remainingText(), QStringLiteral("\u22122:43"));
+    EXPECT_TRUE(progress.scrubber()->enabled());
+}
+
 TEST_F(PlaybackControls, ReadoutsTickOnceASecondWhileShown)
 {
     show(at(60, true));

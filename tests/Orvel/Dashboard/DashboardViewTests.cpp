@@ -252,3 +252,20 @@ TEST_F(Dashboard, AboutSpeaksOfThisSystemAndShowsTheBuiltVersion12BelowItsLine)
     ASSERT_TRUE(line);
     EXPECT_EQ(version->y() + version->property("topPadding").toDouble() - (line->y() + line->height()), 12);
 }
+
+// The support mail and the web page open as every link does, through the
+// workspace (the desktop's handler as GIO finds it), not Qt's xdg-open.
+TEST_F(Dashboard, TheAboutPagesSupportLinksOpenThroughTheWorkspace)
+{
+    root.dashboardState().setSection(DashboardSection::about);
+    show();
+    QQuickItem *links = item("supportLinks");
+    ASSERT_TRUE(links);
+    const QList<QQuickItem *> children = links->childItems();
+    ASSERT_EQ(children.size(), 3);
+    for (QQuickItem *link : {children[1], children[2]})
+        QMetaObject::invokeMethod(link, "clicked");
+    ASSERT_EQ(workspace.openedURLs.size(), 2);
+    EXPECT_EQ(workspace.openedURLs[0].scheme(), "mailto");
+    EXPECT_EQ(workspace.openedURLs[1].scheme(), "https");
+}

@@ -5,6 +5,7 @@
 #include "ScriptedDesktop.h"
 #include "SurfaceWindow.h"
 
+#include <QEnterEvent>
 #include <QQmlEngine>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,4 +145,49 @@ TEST_F(PanelOverScriptedDesktop, APressThatTookTheKeyboardGivesItBackWhenThePane
     press();
     desktop.setFullScreen({left});
     EXPECT_EQ(desktop.focusReturns.last(), 5u);
+}
+
+TEST_F(PanelOverScriptedDesktop, ThePointerGoingBetweenTheWindowAndItsReachNeverLeavesThePanel)
+{
+    std::vector<bool> told;
+    panel.pointerChanged = [&](bool inside) { told.push_back(inside); };
+    // Beside the panel's right end.
+    panel.setReach(Rect(584, 700, 12, 38));
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel.window()));
+    // Shown once the window has drawn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.reachWindow() && panel.reachWindow()->isVisible(); }));
+    QWindow &window = panel.window();
+    QWindow &reach = *panel.reachWindow();
+    // As X tells each crossing: the leave, then the entry it comes with.
+    const auto enter = [](QWindow &into) {
+        QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(&into, &event);
+    };
+    const auto leave = [](QWindow &from) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&from, &event);
+    };
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        return told;
+    };
+
+    enter(window);
+    EXPECT_EQ(settled(), std::vector<bool>{true});
+    leave(window);
+    enter(reach);
+    EXPECT_EQ(settled(), std::vector<bool>{true}) << "onto the reach";
+    leave(reach);
+    enter(window);
+    EXPECT_EQ(settled(), std::vector<bool>{true}) << "back onto the window";
+    leave(window);
+    EXPECT_EQ(settled(), (std::vector<bool>{true, false})) << "off both";
+    enter(reach);
+    EXPECT_EQ(settled(), (std::vector<bool>{true, false, true}));
+
+    // The reach goes from under the pointer.
+    panel.setReach(Rect());
+    EXPECT_FALSE(reach.isVisible());
+    EXPECT_EQ(settled(), (std::vector<bool>{true, false, true, false}));
 }

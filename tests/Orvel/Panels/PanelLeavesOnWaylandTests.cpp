@@ -69,6 +69,62 @@ TEST_F(PanelLeavesOnWayland, TheSidebarOpenedFromItsTabsOuterHalfFoldsAsThePoint
     EXPECT_EQ(opens, 1);
 }
 
+TEST_F(PanelLeavesOnWayland, APointerRestingOnTheTabsOuterHalfOrTheEdgeKeepsTheSidebarOpenTillItMoves)
+{
+    PanelModel &model = sidebarModel();
+    count(model);
+    PanelHostingView &window = sidebar().window();
+    const QRect tab = window.geometry();
+    // Off the point where the suite's other tests leave XWayland's pointer.
+    const QPoint outerHalf(tab.right() - 3, tab.center().y() + 20);
+    // Where a pointer thrown at the right edge stops.
+    const int right = QGuiApplication::primaryScreen()->geometry().right();
+    const QPoint edge(right, tab.center().y() - 20);
+    for (const QPoint resting : {outerHalf, edge}) {
+        SCOPED_TRACE(resting.x());
+        opens = folds = 0;
+        ASSERT_TRUE(WaylandTestClient::movePointer(resting));
+        ASSERT_TRUE(restUntil([&] { return opens == 1; }));
+        // The open sidebar slides from under the pointer, which rests on.
+        ASSERT_TRUE(restUntil([&] { return window.width() > 300; }));
+        rest(3);
+        EXPECT_TRUE(model.isExpanded());
+        EXPECT_EQ(folds, 0);
+        // What took the pointer there: the sidebar's reach over the strip beside it, out to the edge.
+        ASSERT_NE(sidebar().reachWindow(), nullptr);
+        EXPECT_TRUE(X11Server::viewable(*sidebar().reachWindow()));
+        EXPECT_EQ(sidebar().reachWindow()->geometry(),
+            QRect(QPoint(window.geometry().right() + 1, tab.top()), QPoint(right, tab.bottom())));
+
+        // Away over the Wayland window.
+        ASSERT_TRUE(WaylandTestClient::movePointer({tab.left() - 500, tab.center().y()}));
+        EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));
+        rest(2);
+        EXPECT_FALSE(model.isExpanded());
+        EXPECT_EQ(opens, 1);
+    }
+}
+
+TEST_F(PanelLeavesOnWayland, TheSidebarOpeningUnderAPointerRestingOnTheTabsInnerHalfStaysOpen)
+{
+    PanelModel &model = sidebarModel();
+    count(model);
+    PanelHostingView &window = sidebar().window();
+    const QRect tab = window.geometry();
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        opens = folds = 0;
+        ASSERT_TRUE(WaylandTestClient::movePointer({tab.left() + 3 + run, tab.center().y() - 10 - run}));
+        ASSERT_TRUE(restUntil([&] { return opens == 1; }));
+        ASSERT_TRUE(restUntil([&] { return window.width() > 300; }));
+        rest(3);
+        EXPECT_TRUE(model.isExpanded());
+        EXPECT_EQ(folds, 0);
+        ASSERT_TRUE(WaylandTestClient::movePointer({tab.left() - 500, tab.center().y()}));
+        ASSERT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));
+    }
+}
+
 TEST_F(PanelLeavesOnWayland, ThePlayerUnfoldedByThePointerFoldsAsThePointerLeavesStraightDown)
 {
     PanelModel &model = playerModel();

@@ -22,9 +22,11 @@
 namespace {
 constexpr int boundMs = 10000;
 
+// KWin alone or under Plasma.
 bool onKWin()
 {
-    return WaylandTestClient::compositor() == QLatin1String("kwin");
+    const QString compositor = WaylandTestClient::compositor();
+    return compositor == QLatin1String("kwin") || compositor == QLatin1String("plasma");
 }
 
 class PanelsOnWayland : public ::testing::Test, protected AppRootFakes {

@@ -511,28 +511,43 @@ TEST_F(SurfaceWindowTest, APanelDismissedUnderThePointerStaysFoldedWhileItMovesT
     }
 }
 
-TEST_F(SurfaceWindowTest, TheStripBesideTheOpenSidebarCountsOnlyWhereThePointerIsSeenOffTheWindows)
+TEST_F(
+    SurfaceWindowTest, TheStripBesideTheOpenSidebarCountsAsTheSidebarAlsoWhereThePointerIsSeenOnlyOverWindows)
 {
     struct Row {
         const char *name;
         bool xwayland;
-        // Open while the pointer rests on the tab's outer half, off the open sidebar's window.
-        bool openWhileResting;
+        // Where the pointer rests once the sidebar opened under it: the tab's outer half, the display's edge.
+        double restingX;
     };
-    for (const Row row : {Row{"X11", false, true}, Row{"XWayland", true, false}}) {
+    const Row rows[] = {
+        {"X11, outer half", false, 1912},
+        {"X11, edge", false, 1919.5},
+        {"XWayland, outer half", true, 1912},
+        {"XWayland, edge", true, 1919.5},
+    };
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const auto window = shownFollowing(SurfaceKind::sidebar, wide(), row.xwayland);
         const Rect tab = window->panel().frame();
+        const Rect strip = window->model().geometry().sidebarTabPlace();
         panel->movePointer({1912, tab.midY()});
+        world.clock.advance(1);
+        ASSERT_EQ(opens, 1);
+        // Seen only over windows, the sidebar's window reaches over the strip; elsewhere it needs none.
+        const Rect reach = row.xwayland ? strip : Rect();
+        EXPECT_EQ(window->panel().reach(), reach);
+        panel->movePointer({row.restingX, tab.midY()});
         world.clock.advance(3);
-        EXPECT_EQ(opens, 1);
-        EXPECT_EQ(window->model().isExpanded(), row.openWhileResting);
-        EXPECT_EQ(window->watchingRestingPointer(), row.openWhileResting);
+        EXPECT_TRUE(window->model().isExpanded());
+        EXPECT_EQ(folds, 0);
+        EXPECT_EQ(window->watchingRestingPointer(), !row.xwayland);
 
         // Down the display's edge, where XWayland still places the pointer on the strip.
-        panel->movePointer({1912, 40});
+        panel->movePointer({row.restingX, 40});
         world.clock.advance(3);
         EXPECT_FALSE(window->model().isExpanded());
+        EXPECT_EQ(window->panel().reach(), reach);
         EXPECT_EQ(opens, 1);
         EXPECT_EQ(folds, 1);
         EXPECT_FALSE(window->watchingRestingPointer());
@@ -659,6 +674,34 @@ TEST_F(SurfaceWindowTest, AnEntryUndoingThePanelsOwnLeaveCountsThoughItComesAfte
         world.clock.advance(0.15);
         panel->pointerChanged(true);
         world.clock.advance(2);
+        EXPECT_TRUE(window->model().isExpanded());
+        EXPECT_EQ(folds, 0);
+    }
+}
+
+TEST_F(SurfaceWindowTest, UnderXWaylandALeaveToldAsTheSidebarOpensUnderTheRestingPointerIsUndoneByALateEntry)
+{
+    struct Row {
+        const char *name;
+        // From the open decision to the leave; the opening takes 0.22 s.
+        double leaveAfter;
+    };
+    const Row rows[] = {{"near the end of the opening", 0.2}, {"right after its last frame", 0.27}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto window = shownFollowing(SurfaceKind::sidebar, wide(), true);
+        // The tab's inner half, which the open sidebar still covers.
+        panel->movePointer({1903, window->panel().frame().midY()});
+        world.clock.advance(0.2);
+        ASSERT_EQ(opens, 1);
+        world.clock.advance(row.leaveAfter);
+        // An entry told for an earlier frame comes after the last change, then a leave without its mark.
+        panel->pointerChanged(true);
+        panel->pointerChanged(false);
+        // The entry undoing the leave comes after the first look.
+        world.clock.advance(0.15);
+        panel->pointerChanged(true);
+        world.clock.advance(3);
         EXPECT_TRUE(window->model().isExpanded());
         EXPECT_EQ(folds, 0);
     }

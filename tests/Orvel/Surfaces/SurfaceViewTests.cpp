@@ -263,6 +263,69 @@ TEST_F(Surface, TheSkinsPlayerWhenReadyWithTheSkillRowOnlyForItsPlacement)
     EXPECT_FALSE(shown("skillRow"));
 }
 
+// Spotify playing a track it has not described yet, an episode, and a client
+// that declares what it cannot do: every player and sidebar shows what is
+// known, invents nothing and offers only what Spotify can follow.
+TEST_F(Surface, EachPlayerShowsWhatSpotifySaysAndOffersWhatItCanDo)
+{
+    const auto with = [](const char *title, const char *artist, const char *album,
+                          const std::function<void(PlaybackSnapshot &)> &change = {}) {
+        PlaybackSnapshot snapshot = playing("a");
+        snapshot.track->title = title;
+        snapshot.track->artist = artist;
+        snapshot.track->album = album;
+        if (change)
+            change(snapshot);
+        return snapshot;
+    };
+    struct Case {
+        const char *what;
+        PlaybackSnapshot snapshot;
+        QString byline, album;
+        QStringList enabled, disabled;
+    } const cases[] = {
+        {"nothing known yet", with("", "", "", [](PlaybackSnapshot &s) { s.track->duration = 0; }), "", "",
+            {"previous", "playPause", "next"}, {"scrubber"}},
+        {"an episode", with("Episode 12", "", "The Show"), "The Show", "", {"playPause", "scrubber"}, {}},
+        {"a client that can do little",
+            with("Song", "Artist", "Album",
+                [](PlaybackSnapshot &s) {
+                    s.capabilities = PlaybackCapabilities{false, false, false, true, false, false, false};
+                }),
+            "Artist", "Album", {}, {"previous", "playPause", "next", "shuffle", "repeat", "scrubber"}},
+    };
+    for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
+        PanelModel &panel = make(kind);
+        panel.open();
+        for (const Skin skin : {Skin::classico, Skin::rivista}) {
+            preferences.setSkin(skin);
+            ASSERT_TRUE(show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 222)));
+            for (const Case &c : cases) {
+                SCOPED_TRACE(QStringLiteral("%1 %2: %3")
+                                 .arg(toRawValue(kind), toRawValue(skin), c.what)
+                                 .toStdString());
+                publish(c.snapshot);
+                EXPECT_FALSE(shown("message")); // no availability notice
+                ASSERT_TRUE(shown("title"));
+                EXPECT_EQ(find("title")->property("text").toString(), c.snapshot.track->title);
+                EXPECT_EQ(find("artist")->property("text").toString(), c.byline);
+                EXPECT_EQ(find("album")->property("text").toString(), c.album);
+                for (const QString &name : c.enabled)
+                    EXPECT_TRUE(find(qPrintable(name))->isEnabled()) << name.toStdString();
+                for (const QString &name : c.disabled)
+                    EXPECT_FALSE(find(qPrintable(name))->isEnabled()) << name.toStdString();
+            }
+        }
+    }
+    // The folded header says the title Spotify gave, empty or not, never that it waits.
+    publish(with("", "", "Album"));
+    make(SurfaceKind::notch);
+    ASSERT_TRUE(show({304, 32}));
+    QAccessibleInterface *header = QAccessible::queryAccessibleInterface(find("header"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(QAccessible::Value), "");
+}
+
 TEST_F(Surface, ThePeekStripSpansTheHeaderSoThePointerBesideTheKeysIsOverThem)
 {
     PanelModel &panel = make();
