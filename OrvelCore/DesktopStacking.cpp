@@ -97,4 +97,9 @@ std::uint32_t focusTarget(const std::vector<StackedWindow> &stack, std::uint32_t
     return top == stack.rend() ? 0 : top->id;
 }
 
+bool lowersDocksUnderFullScreen(const QString &windowManager)
+{
+    return windowManager == QLatin1String("GNOME Shell") || windowManager == QLatin1String("Mutter");
+}
+
 } // namespace DesktopStacking

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QSet>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -96,5 +97,11 @@ Restack raise(const std::vector<TopLevel> &children, const QSet<std::uint32_t> &
 // is still a viewable, shown managed window; else the topmost such window
 // (what a window manager falls back to); 0 when there is none.
 std::uint32_t focusTarget(const std::vector<StackedWindow> &stack, std::uint32_t previous);
+
+// Whether the window manager, by the name its _NET_SUPPORTING_WM_CHECK window
+// gives, lowers a dock below a full-screen window of any program on the dock's
+// display, and raises it again when full screen ends: mutter does (as GNOME
+// Shell or alone), also for the windows it tells X11 nothing of.
+bool lowersDocksUnderFullScreen(const QString &windowManager);
 
 } // namespace DesktopStacking

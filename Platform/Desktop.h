@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 
 class QWindow;
@@ -32,12 +33,21 @@ public:
     // Hands the keyboard to that window while it still exists, else to the
     // window the window manager would choose; never to the root.
     virtual void giveFocusBack(WindowId window) = 0;
+    // The window manager's name (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window); empty when none says.
+    virtual QString windowManager() const { return {}; }
+    // The window manager keeps a panel of the dock type below a full-screen
+    // window of any program on its display, which it tells us nothing of: a
+    // panel that must stay off full-screen windows is then a managed dock and
+    // leaves that to it.
+    virtual bool lowersDocksUnderFullScreen() const { return false; }
 
 signals:
     // The full-screen areas changed.
     void fullScreenChanged();
     // Managed windows were restacked, mapped or activated.
     void stackingChanged();
+    // windowManager() or lowersDocksUnderFullScreen() changed.
+    void windowManagerChanged();
 };
 
 // A desktop that tells nothing: no full-screen window, nothing above; raising is Qt's.

@@ -1,5 +1,6 @@
 #include "WaylandDesktop.h"
 
+#include "DesktopStacking.h"
 #include "WaylandSession.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ WaylandDesktop::WaylandDesktop(Desktop &x11, WaylandSession &session, QObject *p
 {
     connect(&x11, &Desktop::fullScreenChanged, this, &WaylandDesktop::refresh);
     connect(&x11, &Desktop::stackingChanged, this, &Desktop::stackingChanged);
+    connect(&x11, &Desktop::windowManagerChanged, this, &Desktop::windowManagerChanged);
     connect(&session, &WaylandSession::outputsChanged, this, &WaylandDesktop::refresh);
     connect(&session, &WaylandSession::toplevelsChanged, this, &WaylandDesktop::refresh);
     // A display that comes, goes or moves may now lie where a covered output lies.
@@ -30,6 +32,11 @@ WaylandDesktop::WaylandDesktop(Desktop &x11, WaylandSession &session, QObject *p
         connect(qGuiApp, &QGuiApplication::screenRemoved, this, &WaylandDesktop::refresh);
     }
     refresh();
+}
+
+bool WaylandDesktop::lowersDocksUnderFullScreen() const
+{
+    return DesktopStacking::lowersDocksUnderFullScreen(m_x11.windowManager());
 }
 
 void WaylandDesktop::refresh()

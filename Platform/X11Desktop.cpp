@@ -17,6 +17,9 @@ namespace {
 // Qt's own values for a window's type (QXcbWindow::Normal, ::Desktop), read when the window is made.
 constexpr int qtNormalWindowType = 0x000001;
 constexpr int qtDesktopWindowType = 0x000002;
+// And for a dock (QXcbWindow::Dock).
+constexpr int qtDockWindowType = 0x000004;
+const char *const qtWindowTypeProperty = "_q_xcb_wm_window_type";
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 
 using x11::atom;
@@ -158,6 +161,7 @@ X11Desktop::X11Desktop(void *connection, std::uint32_t root)
         refreshSoon();
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Desktop::refreshSoon);
+    readWindowManager();
     refresh();
 }
 
@@ -170,8 +174,23 @@ X11Desktop::~X11Desktop()
 
 void X11Desktop::floatAboveWindows(QWindow &window)
 {
-    if (connection())
-        window.setFlag(Qt::BypassWindowManagerHint, true);
+    if (!connection())
+        return;
+    // Qt rewrites the window's types from its flags and this property on every change of flags.
+    window.setProperty(qtWindowTypeProperty, QVariant());
+    window.setFlag(Qt::BypassWindowManagerHint, true);
+}
+
+void X11Desktop::floatAsDock(QWindow &window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    window.setProperty(qtWindowTypeProperty, qtDockWindowType);
+    window.setFlag(Qt::BypassWindowManagerHint, false);
+    // Read when the window manager takes the window on.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom(c, "_NET_WM_DESKTOP"),
+        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
 }
 
 void X11Desktop::stackAbove(QWindow &window, QWindow &below)
@@ -193,8 +212,7 @@ void X11Desktop::keepOnDesktop(QWindow &window)
     if (!c)
         return;
     // Qt writes the window's type when it makes it, from this property.
-    window.setProperty(
-        "_q_xcb_wm_window_type", keptBelowAsNormal(c) ? qtNormalWindowType : qtDesktopWindowType);
+    window.setProperty(qtWindowTypeProperty, keptBelowAsNormal(c) ? qtNormalWindowType : qtDesktopWindowType);
     const xcb_window_t id = xcb_window_t(window.winId());
     xcb_change_property(
         c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
@@ -249,6 +267,18 @@ void X11Desktop::setBlurBehind(QWindow &window, bool blur)
         xcb_delete_property(c, id, region);
 }
 
+void X11Desktop::setDarkTitleBar(QWindow &window, bool dark)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    // Read by mutter and by window managers whose frames follow the GTK theme.
+    const QByteArray variant = dark ? QByteArrayLiteral("dark") : QByteArrayLiteral("light");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom(c, "_GTK_THEME_VARIANT"),
+        atom(c, "UTF8_STRING"), 8, std::uint32_t(variant.size()), variant.constData());
+    xcb_flush(c);
+}
+
 bool X11Desktop::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
 {
     if (type != "xcb_generic_event_t")
@@ -267,6 +297,9 @@ bool X11Desktop::nativeEventFilter(const QByteArray &type, void *message, qintpt
             && m_desktopWindows.contains(property->window))
             askDesktopStates(property->window);
         if (property->window == m_root) {
+            // A window manager that starts after us, or replaces another, announces itself here.
+            if (name == atom(c, "_NET_SUPPORTING_WM_CHECK"))
+                readWindowManager();
             // A window raised or activated may leave the managed windows' order as it was, and
             // the list is written anew all the same: it still may have gone above a panel.
             if (name == atom(c, "_NET_ACTIVE_WINDOW") || name == atom(c, "_NET_CLIENT_LIST_STACKING"))
@@ -309,6 +342,33 @@ bool X11Desktop::nativeEventFilter(const QByteArray &type, void *message, qintpt
         break;
     }
     return false;
+}
+
+void X11Desktop::readWindowManager()
+{
+    auto *c = static_cast<xcb_connection_t *>(m_connection);
+    const auto checkWindow = [&](xcb_window_t window) -> xcb_window_t {
+        auto reply = ask<xcb_get_property_reply_t>(c, xcb_get_property_reply,
+            askProperty(c, window, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW));
+        const std::vector<xcb_window_t> named = items<xcb_window_t>(reply.get(), XCB_ATOM_WINDOW);
+        return named.empty() ? xcb_window_t(XCB_WINDOW_NONE) : named.front();
+    };
+    QString name;
+    // EWMH: the check window names itself too; one that does not is left over from a window manager that
+    // went.
+    const xcb_window_t check = checkWindow(m_root);
+    if (check != XCB_WINDOW_NONE && checkWindow(check) == check) {
+        auto reply = ask<xcb_get_property_reply_t>(c, xcb_get_property_reply,
+            xcb_get_property(c, 0, check, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"), 0, 256));
+        if (reply && reply->format == 8) {
+            name = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                xcb_get_property_value_length(reply.get()));
+        }
+    }
+    if (name == m_windowManager)
+        return;
+    m_windowManager = name;
+    emit windowManagerChanged();
 }
 
 void X11Desktop::refreshSoon()

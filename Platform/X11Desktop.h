@@ -38,6 +38,10 @@ public:
     static void floatAboveWindows(QWindow &window);
     // Stacks a floating panel's window right above another of the program's, both shown.
     static void stackAbove(QWindow &window, QWindow &below);
+    // A floating panel the window manager stacks as a dock: above normal
+    // windows, on every workspace, in no task bar or switcher, without struts.
+    // Takes effect when the window is next mapped.
+    static void floatAsDock(QWindow &window);
     // A desktop widget: every workspace, below every window, kept through
     // "show desktop", in no task bar or switcher. Call before the window is shown.
     static void keepOnDesktop(QWindow &window);
@@ -45,12 +49,15 @@ public:
     static void setShadow(QWindow &window, bool shadow);
     // Asks a compositor to blur what lies behind the whole window, or to stop.
     static void setBlurBehind(QWindow &window, bool blur);
+    // Asks the window manager for a dark or a light title bar, as GTK programs do (_GTK_THEME_VARIANT).
+    static void setDarkTitleBar(QWindow &window, bool dark);
 
     QList<QRect> fullScreenAreas() const override { return m_fullScreen; }
     bool managedWindowAbove(QWindow &window) const override;
     void raise(QWindow &window) override;
     WindowId activeWindow() const override;
     void giveFocusBack(WindowId window) override;
+    QString windowManager() const override { return m_windowManager; }
 
 private:
     X11Desktop(void *connection, std::uint32_t root);
@@ -66,6 +73,7 @@ private:
     // The managed windows' frames among them.
     QSet<std::uint32_t> frames() const;
     void askDesktopStates(std::uint32_t window);
+    void readWindowManager();
 
     void *m_connection;
     std::uint32_t m_root;
@@ -76,4 +84,5 @@ private:
     // The foreign windows we follow, with the event mask this client had selected there before.
     QHash<std::uint32_t, std::uint32_t> m_tracked;
     QSet<std::uint32_t> m_desktopWindows;
+    QString m_windowManager;
 };

@@ -5,6 +5,7 @@
 #include "SharedStore.h"
 #include "WidgetHost.h"
 #include "WidgetRenderer.h"
+#include "X11Desktop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,8 @@ void WidgetGallery::show()
         m_window->setTitle(localized(QStringLiteral("Orvel Widgets")));
         m_window->setResizeMode(QQuickView::SizeRootObjectToView);
         m_window->setColor(QColor(0x1c, 0x1c, 0x1e));
+        // Dark whatever the skin, and so is its title bar.
+        X11Desktop::setDarkTitleBar(*m_window, true);
         connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible)
                 emit closed();

@@ -6,6 +6,7 @@
 #include "PanelManager.h"
 #include "Preferences.h"
 #include "Scheduler.h"
+#include "SkinPalette.h"
 #include "StatusItem.h"
 
 #include <QCoreApplication>
@@ -200,6 +201,11 @@ void AppDelegate::openDashboard(DashboardSection section, std::optional<int> ski
             [this] { perform(MenuAction::openDashboard); });
         connect(
             m_dashboard.get(), &DashboardWindow::quitRequested, this, [this] { perform(MenuAction::quit); });
+        // Its title bar follows the skin, as GTK programs' follow their theme.
+        const auto followSkin
+            = [this] { m_dashboard->setDarkTitleBar(SkinPalette(preferences().skin(), Aura()).isDark()); };
+        followSkin();
+        connect(&preferences(), &Preferences::skinChanged, m_dashboard.get(), followSkin);
         m_dashboard->center();
     }
     m_dashboard->bringToFront();

@@ -2,6 +2,7 @@
 
 #include "Assets.h"
 #include "PopupStyle.h"
+#include "X11Desktop.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -96,7 +97,10 @@ namespace {
 std::optional<bool> askOnGuiThread(const QString &applicationId, const ConsentSurroundings *surroundings)
 {
     const Skin chosen = surroundings && surroundings->skin ? surroundings->skin() : SkinPalette().skin;
-    AutomationConsentBox box(applicationId, SkinPalette(chosen, Aura()));
+    const SkinPalette palette(chosen, Aura());
+    AutomationConsentBox box(applicationId, palette);
+    box.winId();
+    X11Desktop::setDarkTitleBar(*box.windowHandle(), palette.isDark());
     QWindow *owner = surroundings && surroundings->owner ? surroundings->owner() : nullptr;
     // Only over a dashboard the user can see: one minimised or on another
     // workspace would take the question out of sight with it.

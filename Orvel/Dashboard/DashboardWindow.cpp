@@ -2,6 +2,7 @@
 
 #include "DashboardState.h"
 #include "FreedMemory.h"
+#include "X11Desktop.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -55,6 +56,14 @@ void DashboardWindow::makeWindow(const QQuickWindow *previous)
                     this, [this, window] { releaseClosedWindow(window); }, Qt::QueuedConnection);
         });
     m_window = window;
+    X11Desktop::setDarkTitleBar(*window, m_darkTitleBar);
+}
+
+void DashboardWindow::setDarkTitleBar(bool dark)
+{
+    m_darkTitleBar = dark;
+    if (m_window)
+        X11Desktop::setDarkTitleBar(*m_window, dark);
 }
 
 void DashboardWindow::releaseClosedWindow(QQuickWindow *closed)

@@ -30,6 +30,8 @@ public:
     void center();
     // Shows the window in front and asks for the keyboard focus.
     void bringToFront();
+    // Asks the window manager for a dark or a light title bar, now and for every window made later.
+    void setDarkTitleBar(bool dark);
 
     // The window that shows the dashboard now, or will when it opens next.
     QQuickWindow *window() const { return m_window; }
@@ -46,4 +48,5 @@ private:
 
     QPointer<QQuickItem> m_content;
     QPointer<QQuickWindow> m_window;
+    bool m_darkTitleBar = true;
 };

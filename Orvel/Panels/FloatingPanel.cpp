@@ -149,6 +149,7 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
     QObject::connect(&desktop, &Desktop::fullScreenChanged, m_window.get(), [this] { showAsAllowed(); });
     QObject::connect(
         &desktop, &Desktop::stackingChanged, m_window.get(), [this] { keepAboveManagedWindows(); });
+    QObject::connect(&desktop, &Desktop::windowManagerChanged, m_window.get(), [this] { chooseKind(); });
 
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/Orvel/Panels/FloatingPanel.qml")));
@@ -238,7 +239,7 @@ void FloatingPanel::applyReach(const Rect &reach)
                 if (pointerMoved)
                     pointerMoved();
             };
-            X11Desktop::floatAboveWindows(*m_reach);
+            giveKind(*m_reach);
             m_reach->setTitle(m_window->title());
         }
         m_screens.place(*m_reach, reach);
@@ -257,8 +258,11 @@ void FloatingPanel::showReach(bool shown)
         return;
     if (wanted) {
         m_reach->show();
-        // Above the window, where the two overlap, so a pointer coming there is the reach's from the start.
-        X11Desktop::stackAbove(*m_reach, *m_window);
+        // Above the window, where the two overlap, so a pointer coming there is the reach's from the
+        // start. A dock mapped later lies above the other already, and the window manager ignores
+        // (or, for mutter, holds against us) a dock's wish to be stacked.
+        if (!m_dock)
+            X11Desktop::stackAbove(*m_reach, *m_window);
         return;
     }
     m_reach->hide();
@@ -286,8 +290,36 @@ void FloatingPanel::applyCollectionBehavior(std::uint64_t behavior)
     // nature on X11; only the full-screen choice acts.
     const bool changed = behavior != m_behavior;
     m_behavior = behavior;
-    if (changed)
+    if (!changed)
+        return;
+    chooseKind();
+    showAsAllowed();
+}
+
+void FloatingPanel::chooseKind()
+{
+    const bool dock = (m_behavior & fullScreenNone) && m_desktop.lowersDocksUnderFullScreen();
+    if (dock == m_dock)
+        return;
+    m_dock = dock;
+    // A window's kind counts from its next mapping on: both windows come back as the new kind.
+    const bool mapped = m_window->isVisible();
+    if (m_reach)
+        m_reach->hide();
+    m_window->hide();
+    giveKind(*m_window);
+    if (m_reach)
+        giveKind(*m_reach);
+    if (mapped)
         showAsAllowed();
+}
+
+void FloatingPanel::giveKind(QWindow &window) const
+{
+    if (m_dock)
+        X11Desktop::floatAsDock(window);
+    else
+        X11Desktop::floatAboveWindows(window);
 }
 
 void FloatingPanel::applyTitle(const QString &title)
@@ -329,7 +361,9 @@ void FloatingPanel::showAsAllowed()
             // Mapping leaves a window where it was stacked, or on top when new: it goes just above the
             // managed windows once mapped (a compositor sorts a window it draws only from then on).
             m_window->show();
-            m_desktop.raise(*m_window);
+            // A dock is the window manager's to stack.
+            if (!m_dock)
+                m_desktop.raise(*m_window);
         }
         showReach(true);
         return;
@@ -349,7 +383,7 @@ void FloatingPanel::showAsAllowed()
 
 void FloatingPanel::keepAboveManagedWindows()
 {
-    if (m_window->isVisible() && m_desktop.managedWindowAbove(*m_window)) {
+    if (!m_dock && m_window->isVisible() && m_desktop.managedWindowAbove(*m_window)) {
         m_desktop.raise(*m_window);
         if (m_reach && m_reach->isVisible())
             X11Desktop::stackAbove(*m_reach, *m_window);

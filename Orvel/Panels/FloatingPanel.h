@@ -43,7 +43,10 @@ protected:
 // decides whether it stays off a display whose topmost normal window is full
 // screen or above that window. It is raised only when it comes on screen and
 // when a managed window has been stacked above it, and a press that took the
-// keyboard gives it back when the panel folds or goes.
+// keyboard gives it back when the panel folds or goes. Where the window
+// manager lowers docks below full-screen windows of any program (mutter on
+// Wayland), a panel that stays off full screen is a dock the window manager
+// stacks instead, and is never raised by us.
 class FloatingPanel final : public PanelWindow {
 public:
     static constexpr Qt::WindowFlags baseFlags
@@ -63,6 +66,8 @@ public:
     QQuickItem *content() const { return m_content; }
     // What went wrong making the view; empty when it was made.
     QString contentErrors() const { return m_contentErrors; }
+    // A dock of the window manager's, not out of its hands.
+    bool isDock() const { return m_dock; }
 
 protected:
     void applyFrame(const Rect &frame) override;
@@ -86,12 +91,16 @@ private:
     void crossed(bool reach, bool inside);
     bool keptAwayByFullScreen() const;
     void keepAboveManagedWindows();
+    // A dock or out of the window manager's hands, as the desktop and the full-screen choice ask.
+    void chooseKind();
+    void giveKind(QWindow &window) const;
 
     Screens &m_screens;
     Desktop &m_desktop;
     // Who had the keyboard before a press took it.
     Desktop::WindowId m_focusBefore = 0;
     std::uint64_t m_behavior = 0;
+    bool m_dock = false;
     std::unique_ptr<PanelHostingView> m_window;
     std::unique_ptr<PanelReachWindow> m_reach;
     // The window has drawn since it was last shown.

@@ -162,3 +162,16 @@ TEST(DesktopStacking, OnlyWindowsOfTheShownDesktopCoverADisplayOrGetTheKeyboard)
     EXPECT_EQ(DesktopStacking::focusTarget({editor, elsewhere}, 2), 3u);
     EXPECT_EQ(DesktopStacking::focusTarget({elsewhere}, 0), 0u);
 }
+
+TEST(DesktopStacking, OnlyMutterLowersDocksUnderFullScreenWindowsItself)
+{
+    const struct {
+        const char *windowManager;
+        bool lowers;
+    } rows[] = {{"GNOME Shell", true}, {"Mutter", true}, {"KWin", false}, {"Openbox", false},
+        {"wlroots wm", false}, {"", false}, {"GNOME Shell ", false}, {"mutter", false}};
+    for (const auto &row : rows)
+        EXPECT_EQ(
+            DesktopStacking::lowersDocksUnderFullScreen(QString::fromUtf8(row.windowManager)), row.lowers)
+            << row.windowManager;
+}

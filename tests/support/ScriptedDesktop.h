@@ -22,6 +22,7 @@ public:
     }
     WindowId activeWindow() const override { return active; }
     void giveFocusBack(WindowId window) override { focusReturns.append(window); }
+    bool lowersDocksUnderFullScreen() const override { return lowersDocks; }
 
     // A full-screen window now has these areas to itself.
     void setFullScreen(const QList<QRect> &covered)
@@ -36,7 +37,15 @@ public:
         emit stackingChanged();
     }
 
+    // The window manager now lowers docks below full-screen windows, or no longer does.
+    void setLowersDocks(bool lowers)
+    {
+        lowersDocks = lowers;
+        emit windowManagerChanged();
+    }
+
     QList<QRect> areas;
+    bool lowersDocks = false;
     QSet<const QWindow *> below;
     WindowId active = 0;
     QList<const QWindow *> raised;

@@ -125,3 +125,11 @@ SkinPalette::SkinPalette(Skin skin, const Aura &aura)
     fillStrong = SRGBColor::white(0.18);
     stroke = rule = SRGBColor::white(0.2);
 }
+
+bool SkinPalette::isDark() const
+{
+    // Relative luminance of the sRGB values, which is enough to tell which of the two is brighter.
+    const auto luminance
+        = [](const SRGBColor &c) { return 0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue; };
+    return luminance(ground) < luminance(text);
+}

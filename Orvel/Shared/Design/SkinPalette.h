@@ -127,6 +127,8 @@ public:
     QColor fillStrongColor() const { return fillStrong.toQColor(); }
     QColor strokeColor() const { return stroke.toQColor(); }
     QColor ruleColor() const { return rule.toQColor(); }
+    // Light text on a dark ground: window frames around it should be dark too.
+    bool isDark() const;
 
     friend bool operator==(const SkinPalette &, const SkinPalette &) = default;
 };

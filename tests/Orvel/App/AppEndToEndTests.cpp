@@ -836,7 +836,8 @@ TEST_F(StatusMenuOnOpenbox, ALongTitleReachesTheHostsMenuOnOneLineCutShort)
     EXPECT_TRUE(shown.isValidUtf16());
 }
 
-// Each program's windows carry the app's icon and the class its desktop entry names.
+// Each program's windows carry the app's icon and the class its desktop entry names, and
+// those with a title bar (the dashboard of a first start, the gallery) ask for a dark one.
 TEST_F(AppOnOpenbox, TheWindowsCarryTheIconAndTheClassTheirDesktopEntriesName)
 {
     FakeSpotify spotify(bus);
@@ -856,10 +857,26 @@ TEST_F(AppOnOpenbox, TheWindowsCarryTheIconAndTheClassTheirDesktopEntriesName)
         program.start(row.program, row.arguments);
         QStringList windows;
         EXPECT_TRUE(eventually([&] { return !(windows = windowsOfClass(windowClass)).isEmpty(); }));
+        int framed = 0;
+        EXPECT_TRUE(eventually([&] {
+            windows = windowsOfClass(windowClass);
+            framed = 0;
+            for (const QString &window : windows) {
+                const QString title = X11Server::output("xprop", {"-id", window, "_NET_WM_NAME"});
+                framed += title.endsWith(" = \"Orvel\"\n") || title.endsWith(" = \"Orvel Widgets\"\n");
+            }
+            return framed > 0;
+        }));
         for (const QString &window : windows) {
             const QString properties = X11Server::output("xprop", {"-id", window, "_NET_WM_ICON"});
             EXPECT_TRUE(properties.startsWith("_NET_WM_ICON(CARDINAL) = "))
                 << properties.left(80).toStdString();
+            const QString title = X11Server::output("xprop", {"-id", window, "_NET_WM_NAME"});
+            if (title.endsWith(" = \"Orvel\"\n") || title.endsWith(" = \"Orvel Widgets\"\n")) {
+                EXPECT_EQ(X11Server::output("xprop", {"-id", window, "_GTK_THEME_VARIANT"}),
+                    "_GTK_THEME_VARIANT(UTF8_STRING) = \"dark\"\n")
+                    << title.toStdString();
+            }
         }
         program.terminate();
         program.waitForFinished(10000);

@@ -136,7 +136,8 @@ TEST(AutomationConsentBox, EveryLineIsInThePopupsTypeBesideOrvelsOwnIcon)
 }
 
 // On openbox: asked while the dashboard is open, the question is the
-// dashboard's dialog, centred on it and without a maximise button; with the
+// dashboard's dialog, centred on it, without a maximise button and with a
+// title bar as dark as its skin; with the
 // dashboard closed, minimised or on another workspace it stands on its own,
 // where the user is.
 TEST(ConsentQuestionOnOpenbox, AskedOverTheOpenDashboardItIsItsDialog)
@@ -179,6 +180,8 @@ TEST(ConsentQuestionOnOpenbox, AskedOverTheOpenDashboardItIsItsDialog)
             const bool transient
                 = property("WM_TRANSIENT_FOR").contains(QStringLiteral("0x%1").arg(dashboard.winId(), 0, 16));
             EXPECT_EQ(transient, open);
+            // Its title bar as dark as its skin.
+            EXPECT_EQ(property("_GTK_THEME_VARIANT"), "_GTK_THEME_VARIANT(UTF8_STRING) = \"dark\"\n");
             if (open) {
                 EXPECT_FALSE(property("_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE"));
                 EXPECT_TRUE(X11Server::within2s([&] {

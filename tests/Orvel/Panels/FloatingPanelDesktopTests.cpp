@@ -191,3 +191,49 @@ TEST_F(PanelOverScriptedDesktop, ThePointerGoingBetweenTheWindowAndItsReachNever
     EXPECT_FALSE(reach.isVisible());
     EXPECT_EQ(settled(), (std::vector<bool>{true, false, true, false}));
 }
+
+TEST_F(PanelOverScriptedDesktop, WhereTheWindowManagerLowersDocksAPanelKeptOffFullScreenIsADockItNeverRaises)
+{
+    desktop.lowersDocks = true;
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenAuxiliaryBehavior);
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenNoneBehavior);
+    EXPECT_TRUE(panel.isDock());
+    panel.orderFront();
+    EXPECT_TRUE(shown());
+    desktop.stackAbove(panel.window());
+    EXPECT_TRUE(desktop.raised.isEmpty()) << "the window manager stacks its docks";
+    // X11 full-screen windows still keep it away, as everywhere.
+    desktop.setFullScreen({left});
+    EXPECT_FALSE(shown());
+    desktop.setFullScreen({});
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(desktop.raised.isEmpty());
+
+    // "Show in full screen" on: out of the window manager's hands again, shown and raised at once.
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenAuxiliaryBehavior);
+    EXPECT_FALSE(panel.isDock());
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(desktop.raised, QList<const QWindow *>{&panel.window()});
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenNoneBehavior);
+    EXPECT_TRUE(panel.isDock());
+    EXPECT_TRUE(shown());
+
+    // Another window manager takes over (or this one names itself late): the panel follows.
+    desktop.setLowersDocks(false);
+    EXPECT_FALSE(panel.isDock());
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(desktop.raised.count(), 2);
+    desktop.setLowersDocks(true);
+    EXPECT_TRUE(panel.isDock());
+    EXPECT_EQ(desktop.raised.count(), 2);
+}
+
+TEST_F(PanelOverScriptedDesktop, ElsewhereAPanelIsNeverADock)
+{
+    for (const std::uint64_t behavior :
+        {SurfaceWindow::fullScreenNoneBehavior, SurfaceWindow::fullScreenAuxiliaryBehavior}) {
+        panel.setCollectionBehavior(behavior);
+        panel.orderFront();
+        EXPECT_FALSE(panel.isDock()) << behavior;
+    }
+}

@@ -2,7 +2,10 @@
 #include "ManualScheduler.h"
 #include "QmlModules.h"
 #include "Screens.h"
+#include "ScriptedDesktop.h"
+#include "SurfaceWindow.h"
 #include "X11Desktop.h"
+#include "X11Server.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -30,6 +33,43 @@ protected:
     X11Desktop *desktop = nullptr;
     QQmlEngine engine;
 };
+
+// What the window manager is told the window is: left alone (override-redirect), its first type, its desktop.
+struct Kind {
+    bool overrideRedirect = false;
+    QByteArray type;
+    std::uint32_t desktop = 0;
+};
+Kind kindOf(const QWindow &window)
+{
+    xcb_connection_t *c = X11Server::connection();
+    const auto id = xcb_window_t(window.winId());
+    const auto atom = [c](const char *name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto first = [&](const char *name, xcb_atom_t type) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, atom(name), type, 0, 1), nullptr),
+            &std::free);
+        return reply && xcb_get_property_value_length(reply.get()) == 4
+            ? *static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()))
+            : 0u;
+    };
+    Kind kind;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
+    kind.overrideRedirect = attributes && attributes->override_redirect;
+    const xcb_atom_t type = first("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+    std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, type), nullptr), &std::free);
+    if (type != XCB_ATOM_NONE && name)
+        kind.type = QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+    kind.desktop = first("_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
+    return kind;
+}
 } // namespace
 
 TEST_F(FloatingPanelOnX11, APanelPlacedAtAnUpwardFrameGetsTheMatchingQtGeometryAndNoFocus)
@@ -83,4 +123,55 @@ TEST_F(FloatingPanelOnX11, APressMakesThePanelTheKeyWindowAndLosingItRefusesTheF
     QTRY_VERIFY(!panel.window().isActive());
     EXPECT_TRUE(panel.window().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     panel.close();
+}
+
+// Where the window manager lowers docks below full-screen windows itself (mutter on Wayland).
+TEST_F(FloatingPanelOnX11, APanelKeptOffFullScreenIsADockOnEveryDesktopWhereTheWindowManagerLowersDocks)
+{
+    ScriptedDesktop lowering;
+    lowering.lowersDocks = true;
+    FloatingPanel panel(
+        screens, lowering, clock, engine, "import QtQuick\nRectangle { color: \"tomato\" }\n");
+    panel.setFrame(Rect(200, 400, 284, 38));
+    // With the strip beside it that counts as the panel: its window is of the same kind.
+    panel.setReach(Rect(484, 400, 12, 38));
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenNoneBehavior);
+    panel.orderFront();
+    const auto bothViewable = [&] {
+        return X11Server::viewable(panel.window()) && panel.reachWindow()
+            && X11Server::viewable(*panel.reachWindow());
+    };
+    ASSERT_TRUE(QTest::qWaitFor(bothViewable));
+    for (const QWindow *window :
+        std::initializer_list<const QWindow *>{&panel.window(), panel.reachWindow()}) {
+        const Kind kind = kindOf(*window);
+        EXPECT_FALSE(kind.overrideRedirect);
+        EXPECT_EQ(kind.type, "_NET_WM_WINDOW_TYPE_DOCK");
+        EXPECT_EQ(kind.desktop, 0xFFFFFFFFu);
+    }
+    EXPECT_TRUE(panel.window().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    // "Show in full screen": out of the window manager's hands from the next mapping on, which
+    // follows at once. (When it shows again is the window manager's to say: openbox frames a
+    // dock and lets go of it in its own time; mutter, which this is for, frames none.)
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenAuxiliaryBehavior);
+    for (const QWindow *window :
+        std::initializer_list<const QWindow *>{&panel.window(), panel.reachWindow()}) {
+        const Kind kind = kindOf(*window);
+        EXPECT_TRUE(kind.overrideRedirect);
+        EXPECT_NE(kind.type, "_NET_WM_WINDOW_TYPE_DOCK");
+    }
+    panel.setCollectionBehavior(SurfaceWindow::fullScreenNoneBehavior);
+    EXPECT_EQ(kindOf(panel.window()).type, "_NET_WM_WINDOW_TYPE_DOCK");
+    EXPECT_FALSE(kindOf(*panel.reachWindow()).overrideRedirect);
+    panel.close();
+
+    // On the desktop as it is, a panel stays out of the window manager's hands.
+    FloatingPanel plain(screens, *desktop, clock, engine, "import QtQuick\nItem {}\n");
+    plain.setFrame(Rect(200, 400, 284, 38));
+    plain.setCollectionBehavior(SurfaceWindow::fullScreenNoneBehavior);
+    plain.orderFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11Server::viewable(plain.window()); }));
+    EXPECT_TRUE(kindOf(plain.window()).overrideRedirect);
+    plain.close();
 }

@@ -124,3 +124,20 @@ TEST(Brand, ColoursComeFromTheCatalogue)
     EXPECT_EQ(Brand::gradient().finalStop(), QPointF(1, 1));
     EXPECT_EQ(Brand::horizontalGradient().finalStop(), QPointF(1, 0));
 }
+
+TEST(SkinPalette, BothSkinsAreDarkOverEveryAuraAndAPaleGroundIsLight)
+{
+    // The brightest artwork makes the brightest rivista ground there is.
+    const Aura bright(paletteOf({1, 1, 1}, {1, 1, 0.9}), QStringLiteral("white"));
+    const Aura saturated(paletteOf({1, 0.9, 0}, {0, 1, 1}), QStringLiteral("yellow"));
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        for (const Aura &aura : {Aura::brand(), bright, saturated}) {
+            EXPECT_TRUE(SkinPalette(skin, aura).isDark())
+                << toRawValue(skin).toStdString() << " " << aura.key.toStdString();
+        }
+    }
+    SkinPalette pale;
+    pale.ground = {0.95, 0.95, 0.93, 1};
+    pale.text = {0.1, 0.1, 0.1, 1};
+    EXPECT_FALSE(pale.isDark());
+}
