@@ -71,7 +71,7 @@ TEST(WaylandHarnessOnWayland, TheCompositorAndItsXDisplayAnswer)
 {
     const QString compositor = WaylandTestClient::compositor();
     EXPECT_TRUE(compositor == QLatin1String("sway") || compositor == QLatin1String("kwin")
-        || compositor == QLatin1String("plasma"))
+        || compositor == QLatin1String("plasma") || compositor == QLatin1String("gnome"))
         << compositor.toStdString();
     EXPECT_EQ(compositor == QLatin1String("kwin") || compositor == QLatin1String("plasma"),
         !qEnvironmentVariableIsEmpty("ORVEL_TEST_SESSION_BUS"));
@@ -81,6 +81,7 @@ TEST(WaylandHarnessOnWayland, TheCompositorAndItsXDisplayAnswer)
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     EXPECT_TRUE(QFileInfo(wayland).isAbsolute()) << wayland.toStdString();
     EXPECT_EQ(compositor == QLatin1String("sway"), !qEnvironmentVariableIsEmpty("SWAYSOCK"));
+    EXPECT_EQ(compositor == QLatin1String("gnome"), !qEnvironmentVariableIsEmpty("ORVEL_TEST_SHELL_BUS"));
 }
 
 TEST(WaylandHarnessOnWayland, AWaylandWindowGoesFullScreenAndBackOnRequest)

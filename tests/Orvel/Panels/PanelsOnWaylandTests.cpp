@@ -15,10 +15,14 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
-// The app's panels on XWayland beside a real compositor (sway or KWin, from
-// tests/support/run-with-wayland): what our own Wayland connection learns of
-// native windows and outputs, judged by what the X server maps.
+// The app's panels on XWayland beside a real compositor (sway, KWin or GNOME
+// Shell, from tests/support/run-with-wayland): what our own Wayland connection
+// learns of native windows and outputs, judged by what the X server maps, and
+// on GNOME, where the panels stay mapped as docks, by what the shell draws
+// over what.
 namespace {
 constexpr int boundMs = 10000;
 
@@ -27,6 +31,11 @@ bool onKWin()
 {
     const QString compositor = WaylandTestClient::compositor();
     return compositor == QLatin1String("kwin") || compositor == QLatin1String("plasma");
+}
+
+bool onGnome()
+{
+    return WaylandTestClient::compositor() == QLatin1String("gnome");
 }
 
 class PanelsOnWayland : public ::testing::Test, protected AppRootFakes {
@@ -72,15 +81,44 @@ protected:
     {
         return !X11Server::viewable(panel(0).window()) && !X11Server::viewable(panel(1).window());
     }
+    // Where the shell draws both panels: -1 for one it does not draw, and {}
+    // where the shell does not say.
+    std::optional<std::pair<qsizetype, qsizetype>> drawnAt(const QStringList &stack) const
+    {
+        if (stack.isEmpty())
+            return std::nullopt;
+        return std::pair{
+            stack.lastIndexOf(panel(0).window().title()), stack.lastIndexOf(panel(1).window().title())};
+    }
+    // GNOME: both panels are drawn, over the test's window while the shell shows it.
+    bool drawnOnTop() const
+    {
+        const QStringList stack = WaylandTestClient::shownWindows();
+        const auto at = drawnAt(stack);
+        const qsizetype window = stack.lastIndexOf(windowTitle);
+        return at && at->first > window && at->second > window;
+    }
+    // GNOME: nothing of ours is drawn over the test's window.
+    bool drawnUnder() const
+    {
+        const QStringList stack = WaylandTestClient::shownWindows();
+        const auto at = drawnAt(stack);
+        const qsizetype window = stack.lastIndexOf(windowTitle);
+        return at && window >= 0 && at->first < window && at->second < window;
+    }
+    bool seen() const { return bothMapped() && (!onGnome() || drawnOnTop()); }
+    bool unseen() const { return bothAway() || (onGnome() && drawnUnder()); }
     // The panels show, or stay away, once the app has had every event of the change.
     bool shown()
     {
-        return QTest::qWaitFor([&] { return bothMapped(); }, boundMs) && X11Server::settled() && bothMapped();
+        return QTest::qWaitFor([&] { return seen(); }, boundMs) && X11Server::settled() && seen();
     }
     bool away()
     {
-        return QTest::qWaitFor([&] { return bothAway(); }, boundMs) && X11Server::settled() && bothAway();
+        return QTest::qWaitFor([&] { return unseen(); }, boundMs) && X11Server::settled() && unseen();
     }
+
+    const QString windowTitle = QStringLiteral("wayland-test-client");
 
     std::unique_ptr<WaylandSession> session;
     std::unique_ptr<WaylandDesktop> desktop;
@@ -91,7 +129,10 @@ protected:
 
 TEST_F(PanelsOnWayland, ANativeFullScreenWindowKeepsThePanelsAwayUntilItLeavesIsMinimisedOrQuits)
 {
-    ASSERT_NE(session->windows(), WaylandSession::Windows::none);
+    // GNOME tells no client of others' windows: the window manager keeps its docks under full screen.
+    if (!onGnome()) {
+        ASSERT_NE(session->windows(), WaylandSession::Windows::none);
+    }
     startApp();
     WaylandTestClient video;
     ASSERT_TRUE(video.showWindow({QStringLiteral("--fullscreen")}));
@@ -112,7 +153,7 @@ TEST_F(PanelsOnWayland, ANativeFullScreenWindowKeepsThePanelsAwayUntilItLeavesIs
     EXPECT_TRUE(away());
 
     // sway has no minimised windows: a request to minimise leaves the window as it is.
-    if (onKWin()) {
+    if (onKWin() || onGnome()) {
         ASSERT_TRUE(video.command("minimize"));
         EXPECT_TRUE(shown());
         ASSERT_TRUE(video.command("quit"));
@@ -133,13 +174,20 @@ TEST_F(PanelsOnWayland, TheDisplayIsNamedByTheCompositorsOutputAndStoredChoicesF
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session->outputs().isEmpty(); }, boundMs));
     AppRootFakes::defaults.set("selectedDisplayID", x11Name);
     startApp();
-    // sway's headless output and KWin's virtual one report no monitor: the connector names them.
-    const QString connector = onKWin() ? QStringLiteral("Virtual-0") : QStringLiteral("HEADLESS-1");
-    const QString name = onKWin() ? connector : QStringLiteral("headless");
+    // KWin's virtual output reports no monitor: the connector names it. sway's headless
+    // output and mutter's virtual monitor report a maker and a model.
+    struct Expected {
+        QString name;
+        QString id;
+    };
+    const Expected expected = onKWin() ? Expected{QStringLiteral("Virtual-0"), QStringLiteral("Virtual-0")}
+        : onGnome()                    ? Expected{QStringLiteral("MetaVendor MetaVirtualMonitor"),
+              QStringLiteral("edid:MetaVendor/MetaVirtualMonitor/")}
+                    : Expected{QStringLiteral("headless"), QStringLiteral("edid:headless/headless/")};
     const QList<DisplayCatalog::Display> &displays = root->displays().displays();
     ASSERT_EQ(displays.size(), 1);
-    EXPECT_EQ(displays[0].title(), "1. " + name);
-    const QString id = onKWin() ? connector : QStringLiteral("edid:headless/headless/");
+    EXPECT_EQ(displays[0].title(), "1. " + expected.name);
+    const QString id = expected.id;
     EXPECT_EQ(displays[0].id, id);
     EXPECT_EQ(root->preferences().selectedDisplayID(), id);
     EXPECT_EQ(root->panels().surfaces().begin()->second.at(0)->displayID(), id);
