@@ -27,6 +27,9 @@ protected:
         ASSERT_TRUE(wayland.showWindow(
             {QStringLiteral("--size"), QStringLiteral("%1x%2").arg(output.width()).arg(output.height())}));
         ASSERT_FALSE(screens.seesPointerEverywhere()) << "XWayland says what it is";
+        // A compositor relays the pointer to XWayland and back, which a busy
+        // machine slows: the app's 0.6 s before a fold must outlast that.
+        realMsPerStep = 20;
         ASSERT_NO_FATAL_FAILURE(startPanels());
         ASSERT_TRUE(X11Server::settled());
     }

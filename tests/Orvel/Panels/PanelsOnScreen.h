@@ -51,9 +51,12 @@ protected:
     {
         for (double passed = 0; passed < seconds; passed += 0.05) {
             clock.advance(0.05);
-            QTest::qWait(5);
+            QTest::qWait(realMsPerStep);
         }
     }
+    // Real time given to the display server per step: 0.05 s of the app's
+    // clock, so a step longer than the server's latency keeps its events in order.
+    int realMsPerStep = 5;
     // Lets the app's clock run, as rest() does, until the condition holds or ten seconds have passed on it.
     template<class Condition>
     bool restUntil(Condition condition)
