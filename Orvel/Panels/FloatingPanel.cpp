@@ -99,6 +99,8 @@ public:
 
     std::function<void(bool)> pointerChanged;
     std::function<void()> pointerMoved;
+    // The reach lies over the tab's outer part, whose clicks are the tab's.
+    std::function<void(QMouseEvent &)> pointerPressed;
 
 protected:
     bool event(QEvent *event) override
@@ -111,6 +113,10 @@ protected:
         } else if (event->type() == QEvent::MouseMove && pointerMoved) {
             pointerMoved();
         }
+        const bool press = event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick;
+        if (press && pointerPressed)
+            pointerPressed(static_cast<QMouseEvent &>(*event));
         return QRasterWindow::event(event);
     }
     void paintEvent(QPaintEvent *) override
@@ -179,6 +185,7 @@ FloatingPanel::~FloatingPanel()
     if (m_reach) {
         m_reach->pointerChanged = nullptr;
         m_reach->pointerMoved = nullptr;
+        m_reach->pointerPressed = nullptr;
     }
     m_window->pointerChanged = nullptr;
     m_window->pointerMoved = nullptr;
@@ -238,6 +245,14 @@ void FloatingPanel::applyReach(const Rect &reach)
             m_reach->pointerMoved = [this] {
                 if (pointerMoved)
                     pointerMoved();
+            };
+            m_reach->pointerPressed = [this](QMouseEvent &press) {
+                const QPointF global = press.globalPosition();
+                if (!m_window->geometry().contains(global.toPoint()))
+                    return;
+                QMouseEvent forwarded(press.type(), m_window->mapFromGlobal(global), global, press.button(),
+                    press.buttons(), press.modifiers());
+                QCoreApplication::sendEvent(m_window.get(), &forwarded);
             };
             giveKind(*m_reach);
             m_reach->setTitle(m_window->title());

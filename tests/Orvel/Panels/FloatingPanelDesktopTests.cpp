@@ -192,6 +192,58 @@ TEST_F(PanelOverScriptedDesktop, ThePointerGoingBetweenTheWindowAndItsReachNever
     EXPECT_EQ(settled(), (std::vector<bool>{true, false, true, false}));
 }
 
+namespace {
+class EventRecorder : public QObject {
+public:
+    explicit EventRecorder(std::function<void(QEvent *)> seen)
+        : m_seen(std::move(seen))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_seen(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent *)> m_seen;
+};
+} // namespace
+
+// The reach lies over the folded tab's outer part: a click there is the tab's,
+// one on the strip beside the window nobody's.
+TEST_F(PanelOverScriptedDesktop, AClickOnTheReachWhereItCoversTheWindowReachesTheWindow)
+{
+    panel.setReach(Rect(574, 700, 22, 38));
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.reachWindow() && panel.reachWindow()->isVisible(); }));
+    QWindow &reach = *panel.reachWindow();
+    std::vector<std::pair<QEvent::Type, QPoint>> got;
+    EventRecorder recorder([&](QEvent *event) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            got.emplace_back(event->type(), static_cast<QMouseEvent *>(event)->position().toPoint());
+    });
+    panel.window().installEventFilter(&recorder);
+    const QPoint windowAt = panel.window().geometry().topLeft();
+    const QPoint reachAt = reach.geometry().topLeft();
+    struct Row {
+        int x;
+        bool reachesWindow;
+    } rows[] = {{2, true}, {9, true}, {10, false}, {21, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.x);
+        got.clear();
+        QTest::mousePress(&reach, Qt::LeftButton, {}, QPoint(row.x, 5));
+        QTest::mouseRelease(&reach, Qt::LeftButton, {}, QPoint(row.x, 5));
+        const QPoint local = reachAt + QPoint(row.x, 5) - windowAt;
+        using Got = std::vector<std::pair<QEvent::Type, QPoint>>;
+        const Got expected = row.reachesWindow
+            ? Got{{QEvent::MouseButtonPress, local}, {QEvent::MouseButtonRelease, local}}
+            : Got{};
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST_F(PanelOverScriptedDesktop, WhereTheWindowManagerLowersDocksAPanelKeptOffFullScreenIsADockItNeverRaises)
 {
     desktop.lowersDocks = true;
