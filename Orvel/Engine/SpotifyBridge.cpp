@@ -334,10 +334,13 @@ double SpotifyBridge::settledPosition(const QString &track, double reported, boo
 
 void SpotifyBridge::positionMoved(double position)
 {
-    if (!m_estimate || !m_estimate->stuck)
+    // A client that reports its position replaces this with it on the next read.
+    if (!m_estimate || m_estimate->reported != 0)
         return;
     m_estimate->position = position;
     m_estimate->since = m_scheduler.now();
+    // Moved away from 0, a client still saying 0 is one that never reports: known before it has played.
+    m_estimate->stuck = m_estimate->stuck || position > 0;
 }
 
 QCoro::Task<void> SpotifyBridge::pause(double seconds)

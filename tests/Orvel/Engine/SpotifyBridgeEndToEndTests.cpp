@@ -368,6 +368,27 @@ TEST_F(EndToEnd, APositionThePlayerNeverMovesIsCounted)
     EXPECT_EQ(read().get().position, 0.0);
 }
 
+// A seek is where the count goes on from, also when it comes before the
+// client has been seen playing long enough to tell that it reports nothing.
+TEST_F(EndToEnd, ASeekRightAfterATrackIsFirstSeenMovesAStuckPosition)
+{
+    spotify.setProperty("Position", qlonglong(0));
+    spotify.setQuirk("stuckPosition");
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "playing" : "paused");
+        spotify.setMetadata({}); // the count starts afresh with the track
+        read();
+        spotify.setMetadata(FakeSpotify::track(id, "Song", 212'000'000));
+        spotify.setProperty("PlaybackStatus", playing ? QStringLiteral("Playing") : QStringLiteral("Paused"));
+        const PlaybackSnapshot before = read().get();
+        const Started<PlaybackSnapshot> seek = perform(PlaybackCommand::seek(100));
+        ASSERT_FALSE(seek.error());
+        EXPECT_TRUE(PlaybackCommand::seek(100).isConfirmed(seek.get(), before));
+        clock.advance(10);
+        EXPECT_NEAR(read().get().position, playing ? 110.18 : 100, 1e-6);
+    }
+}
+
 // An ignored link leaves the same track playing: with the position counted,
 // that reads as not started, as it does with a client that reports positions.
 TEST_F(EndToEnd, ALinkTheClientIgnoresIsNotTakenForStartedWhenThePositionIsStuck)
