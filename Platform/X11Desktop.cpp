@@ -219,7 +219,7 @@ void X11Desktop::keepOnDesktop(QWindow &window)
     // Qt rewrites the state as it maps the window; the window manager heeds a
     // request only once it manages the window, which its WM_STATE tells.
     X11Desktop *watcher = instance();
-    watcher->m_desktopWindows.insert(id);
+    watcher->m_desktopWindows.insert(id, &window);
     QObject::connect(
         &window, &QObject::destroyed, watcher, [watcher, id] { watcher->m_desktopWindows.remove(id); });
 }
@@ -368,7 +368,31 @@ void X11Desktop::readWindowManager()
     if (name == m_windowManager)
         return;
     m_windowManager = name;
+    retypeDesktopWindows();
     emit windowManagerChanged();
+}
+
+void X11Desktop::retypeDesktopWindows()
+{
+    // Made before the window manager came (XWayland started for them), or kept
+    // across a change of it: a window's type counts from its next mapping on.
+    auto *c = static_cast<xcb_connection_t *>(m_connection);
+    const bool normal = keptBelowAsNormal(c);
+    const int wanted = normal ? qtNormalWindowType : qtDesktopWindowType;
+    const xcb_atom_t type = atom(c, normal ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_DESKTOP");
+    for (auto it = m_desktopWindows.cbegin(); it != m_desktopWindows.cend(); ++it) {
+        QWindow *window = it.value();
+        if (!window || window->property(qtWindowTypeProperty).toInt() == wanted)
+            continue;
+        const bool shown = window->isVisible();
+        window->hide();
+        window->setProperty(qtWindowTypeProperty, wanted);
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, it.key(), atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+        xcb_flush(c);
+        if (shown)
+            window->show();
+    }
 }
 
 void X11Desktop::refreshSoon()

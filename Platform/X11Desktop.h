@@ -5,6 +5,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWindow>
 #include <cstdint>
@@ -74,6 +75,7 @@ private:
     QSet<std::uint32_t> frames() const;
     void askDesktopStates(std::uint32_t window);
     void readWindowManager();
+    void retypeDesktopWindows();
 
     void *m_connection;
     std::uint32_t m_root;
@@ -83,6 +85,7 @@ private:
     QList<QRect> m_fullScreen;
     // The foreign windows we follow, with the event mask this client had selected there before.
     QHash<std::uint32_t, std::uint32_t> m_tracked;
-    QSet<std::uint32_t> m_desktopWindows;
+    // The widgets kept on the desktop, typed for the window manager of the moment.
+    QHash<std::uint32_t, QPointer<QWindow>> m_desktopWindows;
     QString m_windowManager;
 };

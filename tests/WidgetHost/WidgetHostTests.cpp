@@ -8,6 +8,7 @@
 #include "WidgetHost.h"
 #include "WidgetHostCommand.h"
 #include "WidgetHostSurroundings.h"
+#include "X11Desktop.h"
 #include "X11Server.h"
 #include "fixtures/FakeSpotify.h"
 
@@ -883,6 +884,53 @@ TEST_F(WidgetHostOnX11, AnOpenGallerysPreviewsRedrawWithTheAppsReloadAsThePlaced
     ASSERT_FALSE(before.first.isNull() || before.second.isNull());
     EXPECT_GT(changed(before.first, after.first), 0.8);
     EXPECT_GT(changed(before.second, after.second), 0.8);
+}
+
+// A widget made before KWin takes the display (XWayland started for it) is
+// typed for KWin once KWin names itself, and for the desktop again when it goes.
+TEST_F(WidgetHostOnX11, AWidgetMadeBeforeKWinCameIsTypedForItAndBackWhenItGoes)
+{
+    xcb_connection_t *c = X11Server::connection();
+    QWindow window;
+    window.setFlags(Qt::FramelessWindowHint);
+    window.setGeometry(40, 40, 60, 60);
+    X11Desktop::keepOnDesktop(window);
+    window.show();
+    const auto type = [&]() -> QByteArray {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(c,
+                xcb_get_property(c, 0, xcb_window_t(window.winId()), X11Server::atom("_NET_WM_WINDOW_TYPE"),
+                    XCB_ATOM_ATOM, 0, 1),
+                nullptr),
+            &std::free);
+        if (!reply || xcb_get_property_value_length(reply.get()) != 4)
+            return {};
+        const xcb_atom_t atom = *static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
+            xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr), &std::free);
+        return name
+            ? QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()))
+            : QByteArray();
+    };
+    const auto shownAs = [&](const char *kind) { return X11Server::viewable(window) && type() == kind; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAs("_NET_WM_WINDOW_TYPE_DESKTOP"); }));
+
+    const xcb_window_t check = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, check, X11Server::rootWindow(), -10, -10, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const auto gone = qScopeGuard([&] {
+        X11Server::deleteProperty(X11Server::rootWindow(), "_NET_SUPPORTING_WM_CHECK");
+        xcb_destroy_window(c, check);
+        xcb_flush(c);
+    });
+    X11Server::setProperty(check, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, {check});
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, check, X11Server::atom("_NET_WM_NAME"),
+        X11Server::atom("UTF8_STRING"), 8, 4, "KWin");
+    X11Server::setProperty(X11Server::rootWindow(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, {check});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownAs("_NET_WM_WINDOW_TYPE_NORMAL"); }));
+
+    X11Server::deleteProperty(X11Server::rootWindow(), "_NET_SUPPORTING_WM_CHECK");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownAs("_NET_WM_WINDOW_TYPE_DESKTOP"); }));
 }
 
 #include "WidgetHostTests.moc"
