@@ -4,6 +4,8 @@
 #include "Workspace.h"
 
 #include "MprisAppleEventTransport.h"
+#include "OwnEnvironment.h"
+#include "SpotifyLink.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
@@ -15,7 +17,6 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
-#include <functional>
 #include <limits>
 #include <unistd.h>
 
@@ -33,40 +34,118 @@ GDesktopAppInfo *readEntry(const QString &path)
     return g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData());
 }
 
-// As the desktop's own launcher would: GIO expands the field codes, runs a
-// Terminal entry in a terminal and activates a DBusActivatable one on the bus.
-// One whose name the bus cannot start is run by its Exec line instead, as GIO
-// says it launched what then fails on the bus.
-bool launchDesktopEntry(const QString &path, const std::function<bool(const QString &)> &busCanStart)
+// Whether a call to the name reaches a program: someone owns it or the bus
+// can start it. Asked briefly, so a stalled bus cannot hold up the app.
+bool busReaches(const QDBusConnection &connection, const QString &name)
+{
+    const auto ask = [&](const char *method, const QVariantList &arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+            QString::fromLatin1(method));
+        call.setArguments(arguments);
+        const QDBusMessage reply = connection.call(call, QDBus::Block, activationQueryTimeoutMs);
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
+    };
+    return connection.isConnected()
+        && (ask("NameHasOwner", {name}).toBool()
+            || ask("ListActivatableNames", {}).toStringList().contains(name));
+}
+
+// The entry as the desktop's own launcher would start it: GIO expands the
+// field codes, runs a Terminal entry in a terminal and activates a
+// DBusActivatable one on the bus. One whose name the bus cannot reach is read
+// again without that key and run by its Exec line, since GIO would report it
+// launched while nothing starts. Takes the entry; returns the one to launch.
+GAppInfo *runnable(GAppInfo *app, const QDBusConnection &bus)
+{
+    if (!G_IS_DESKTOP_APP_INFO(app))
+        return app;
+    auto *info = G_DESKTOP_APP_INFO(app);
+    const char *path = g_desktop_app_info_get_filename(info);
+    if (!path || !g_desktop_app_info_get_boolean(info, "DBusActivatable")
+        || busReaches(bus, QFileInfo(QFile::decodeName(path)).completeBaseName()))
+        return app;
+    GKeyFile *file = g_key_file_new();
+    if (g_key_file_load_from_file(file, path, G_KEY_FILE_NONE, nullptr)) {
+        g_key_file_remove_key(file, G_KEY_FILE_DESKTOP_GROUP, "DBusActivatable", nullptr);
+        if (GDesktopAppInfo *byExec = g_desktop_app_info_new_from_keyfile(file)) {
+            g_object_unref(app);
+            app = G_APP_INFO(byExec);
+        }
+    }
+    g_key_file_free(file);
+    return app;
+}
+
+// What is started gets the environment Orvel was started with, not the
+// choices it made for its own toolkit.
+GAppLaunchContext *launchContext()
+{
+    GAppLaunchContext *context = g_app_launch_context_new();
+    for (const OwnEnvironment::Variable &variable : OwnEnvironment::changed()) {
+        if (variable.started)
+            g_app_launch_context_setenv(context, variable.name.constData(), variable.started->constData());
+        else
+            g_app_launch_context_unsetenv(context, variable.name.constData());
+    }
+    return context;
+}
+
+bool launchDesktopEntry(const QString &path, const QDBusConnection &bus)
 {
     GDesktopAppInfo *info = readEntry(path);
     if (!info) {
         qCWarning(lcWorkspace) << "Cannot read the desktop entry" << path;
         return false;
     }
-    const QString id = QFileInfo(path).completeBaseName();
-    if (g_desktop_app_info_get_boolean(info, "DBusActivatable") && !busCanStart(id)) {
-        GKeyFile *file = g_key_file_new();
-        if (g_key_file_load_from_file(file, QFile::encodeName(path).constData(), G_KEY_FILE_NONE, nullptr)) {
-            g_key_file_remove_key(file, G_KEY_FILE_DESKTOP_GROUP, "DBusActivatable", nullptr);
-            if (GDesktopAppInfo *byExec = g_desktop_app_info_new_from_keyfile(file)) {
-                g_object_unref(info);
-                info = byExec;
-            }
-        }
-        g_key_file_free(file);
-    }
-    GAppLaunchContext *context = g_app_launch_context_new();
+    GAppInfo *app = runnable(G_APP_INFO(info), bus);
+    GAppLaunchContext *context = launchContext();
     GError *error = nullptr;
-    const bool launched = g_app_info_launch(G_APP_INFO(info), nullptr, context, &error);
+    const bool launched = g_app_info_launch(app, nullptr, context, &error);
     if (!launched) {
         qCWarning(lcWorkspace) << "Cannot launch" << path << ":"
                                << (error ? QString::fromUtf8(error->message) : QString());
         g_clear_error(&error);
     }
     g_object_unref(context);
-    g_object_unref(info);
+    g_object_unref(app);
     return launched;
+}
+
+// Starts the desktop's default handler for the URI as GIO's own
+// g_app_info_launch_default_for_uri finds it (the scheme's handler, else the
+// file's type's), through runnable(). False with the reason in `why`.
+bool launchDefault(const QByteArray &uri, QString *why)
+{
+    GError *error = nullptr;
+    GAppInfo *app = nullptr;
+    if (char *scheme = g_uri_parse_scheme(uri.constData())) {
+        if (*scheme)
+            app = g_app_info_get_default_for_uri_scheme(scheme);
+        g_free(scheme);
+    }
+    if (!app) {
+        GFile *file = g_file_new_for_uri(uri.constData());
+        app = g_file_query_default_handler(file, nullptr, &error);
+        g_object_unref(file);
+    }
+    GAppLaunchContext *context = launchContext();
+    bool opened = false;
+    if (app) {
+        app = runnable(app, QDBusConnection::sessionBus());
+        GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
+        opened = g_app_info_launch_uris(app, &uris, context, &error);
+        g_object_unref(app);
+    } else {
+        // Inside a sandbox GIO hands the link to the desktop's portal.
+        g_clear_error(&error);
+        opened = g_app_info_launch_default_for_uri(uri.constData(), context, &error);
+    }
+    if (!opened && why)
+        *why = error ? QString::fromUtf8(error->message) : QStringLiteral("no application handles it");
+    g_clear_error(&error);
+    g_object_unref(context);
+    return opened;
 }
 } // namespace
 
@@ -221,24 +300,18 @@ bool DBusWorkspace::openSpotify(bool activates)
     // A desktop session brings a newly started window to the front by itself;
     // there is no portable way to start it behind the others. A client that
     // runs already is brought forward by its second start.
-    // Asked only for an entry the bus is to start, briefly: a stalled bus
-    // cannot hold up the app.
-    const auto busCanStart = [this](const QString &name) {
-        const QDBusMessage reply = m_connection.call(
-            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-                QStringLiteral("ListActivatableNames")),
-            QDBus::Block, activationQueryTimeoutMs);
-        return reply.type() == QDBusMessage::ReplyMessage
-            && reply.arguments().value(0).toStringList().contains(name);
-    };
     for (const QString &entry : spotifyDesktopEntryPaths()) {
-        if (launchDesktopEntry(entry, busCanStart))
+        if (launchDesktopEntry(entry, m_connection))
             return true;
     }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("spotify"));
-    if (!program.isEmpty() && QProcess::startDetached(program, {}))
-        return true;
+    if (!program.isEmpty()) {
+        QProcess spotify;
+        spotify.setProgram(program);
+        spotify.setProcessEnvironment(OwnEnvironment::forChildren());
+        if (spotify.startDetached())
+            return true;
+    }
     if (!m_spotifyOwned || !m_connection.isConnected())
         return false;
     if (activates) {
@@ -252,17 +325,21 @@ bool DBusWorkspace::openSpotify(bool activates)
 bool Workspace::openDefault(const QUrl &url)
 {
     const QByteArray uri = url.toEncoded();
-    GAppLaunchContext *context = g_app_launch_context_new();
-    GError *error = nullptr;
-    const bool opened = g_app_info_launch_default_for_uri(uri.constData(), context, &error);
-    if (!opened) {
-        qCWarning(lcWorkspace).noquote()
-            << "Nothing opened" << QString::fromUtf8(uri) << "-"
-            << (error ? QString::fromUtf8(error->message) : QStringLiteral("no application handles it"));
-        g_clear_error(&error);
+    QString why;
+    if (launchDefault(uri, &why))
+        return true;
+    // With no client to take a Spotify link, the browser offers its web page.
+    if (url.scheme() == QLatin1String("spotify")) {
+        if (const std::optional<QUrl> page = SpotifyLink::playbackURL(url.toString())) {
+            QString pageWhy;
+            if (launchDefault(page->toEncoded(), &pageWhy))
+                return true;
+            why += QStringLiteral(", nor ") + QString::fromUtf8(page->toEncoded()) + QStringLiteral(" - ")
+                + pageWhy;
+        }
     }
-    g_object_unref(context);
-    return opened;
+    qCWarning(lcWorkspace).noquote() << "Nothing opened" << QString::fromUtf8(uri) << "-" << why;
+    return false;
 }
 
 bool DBusWorkspace::openURL(const QUrl &url)

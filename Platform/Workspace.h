@@ -37,8 +37,11 @@ public:
 
     // Starts the desktop's default application for the URL's scheme (or its
     // file's type), as GIO finds it in the user's and the system's
-    // mimeapps.list and desktop entries: no xdg-open needed. False, with the
-    // reason in the log, when nothing could be started.
+    // mimeapps.list and desktop entries: no xdg-open needed. A handler the
+    // bus is to start, where it cannot, runs by its Exec line; a "spotify:"
+    // link nothing takes opens as its web page. Whatever starts gets the
+    // environment this program was started with (OwnEnvironment). False, with
+    // the reason in one line of the log, when nothing could be started.
     static bool openDefault(const QUrl &url);
 
 signals:

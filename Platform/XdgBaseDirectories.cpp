@@ -1,6 +1,7 @@
 #include "XdgBaseDirectories.h"
 
 #include "KeptFiles.h"
+#include "OwnEnvironment.h"
 
 #include <QDir>
 
@@ -12,7 +13,7 @@ QStringList XdgBaseDirectories::ignoreRelative()
         const QString value = qEnvironmentVariable(name);
         if (value.isEmpty() || QDir::isAbsolutePath(value))
             continue;
-        qunsetenv(name);
+        OwnEnvironment::unset(name);
         ignored.append(QString::fromLatin1(name));
         qCWarning(lcKeptFiles).noquote() << QStringLiteral("%1 is a relative path (%2) and is ignored.")
                                                 .arg(QString::fromLatin1(name), value);

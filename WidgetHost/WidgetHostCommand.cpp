@@ -1,6 +1,7 @@
 #include "WidgetHostCommand.h"
 
 #include "LoginItem.h"
+#include "OwnEnvironment.h"
 #include "PrivateFiles.h"
 #include "WidgetPlacements.h"
 #include "WidgetRenderer.h"
@@ -134,6 +135,19 @@ const WidgetConfiguration *findKindInFamily(
     }
     return configuration;
 }
+// The value after `name` (or after `name=`) on the raw command line, or nothing.
+std::optional<QByteArray> rawOption(int argc, char **argv, const char *name)
+{
+    const QByteArray prefix = QByteArray(name) + '=';
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == name)
+            return i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray();
+        if (argument.startsWith(prefix))
+            return argument.mid(prefix.size());
+    }
+    return std::nullopt;
+}
 } // namespace
 
 QStringList WidgetPluginLoader::candidates(const QString &programDirectory)
@@ -185,6 +199,37 @@ std::optional<double> WidgetHostCommand::scaleNamed(const QString &text)
 QString WidgetHostCommand::scaleRefusal()
 {
     return QStringLiteral("--scale takes a number from %1 to %2").arg(minScale).arg(maxScale);
+}
+
+bool WidgetHostCommand::chooseOwnEnvironment(int argc, char **argv, QString *error)
+{
+    // Only running the host shows windows: the commands draw and edit files,
+    // without a display. Running takes X11 as the app does (XWayland on a
+    // Wayland session), since a Wayland client cannot place its own windows.
+    bool runs = true;
+    for (const char *command : {"--add", "--remove", "--list", "--render", "--help", "-h"})
+        runs = runs && !rawOption(argc, argv, command);
+    // Placing a widget asks the screen for its work area when there is one.
+    const bool adds = rawOption(argc, argv, "--add").has_value();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+        if (adds && display)
+            OwnEnvironment::set("QT_QPA_PLATFORM", "xcb;offscreen");
+        else if (!runs)
+            OwnEnvironment::set("QT_QPA_PLATFORM", "offscreen");
+        else if (display)
+            OwnEnvironment::set("QT_QPA_PLATFORM", "xcb");
+    }
+    // Checked before anything is drawn at that scale.
+    if (const auto scale = rawOption(argc, argv, "--scale")) {
+        if (!scaleNamed(QString::fromLocal8Bit(*scale))) {
+            if (error)
+                *error = scaleRefusal();
+            return false;
+        }
+        OwnEnvironment::set("QT_SCALE_FACTOR", *scale);
+    }
+    return true;
 }
 
 QString WidgetHostCommand::usage()

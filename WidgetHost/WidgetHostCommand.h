@@ -53,6 +53,12 @@ struct WidgetHostCommand {
     static constexpr double maxScale = 8;
     static std::optional<double> scaleNamed(const QString &text);
     static QString scaleRefusal();
+    // Read off the raw command line before the application starts: the Qt
+    // platform the host takes for itself when none is chosen (X11 to run, as
+    // the app does: XWayland on a Wayland session; none to draw or edit files)
+    // and the factor of --scale. False, with the reason in `error`, for a
+    // factor out of range.
+    static bool chooseOwnEnvironment(int argc, char **argv, QString *error);
     // Runs every action but `run` with the bundle's widgets; the exit status.
     int execute(const QList<WidgetConfiguration> &widgets, QTextStream &out, QTextStream &err) const;
 };

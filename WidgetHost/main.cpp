@@ -17,22 +17,6 @@
 #include <QTextStream>
 #include <cstdio>
 
-namespace {
-// The value after `name` (or after `name=`) on the raw command line, or nothing.
-std::optional<QByteArray> rawOption(int argc, char **argv, const char *name)
-{
-    const QByteArray prefix = QByteArray(name) + '=';
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == name)
-            return i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray();
-        if (argument.startsWith(prefix))
-            return argument.mid(prefix.size());
-    }
-    return std::nullopt;
-}
-} // namespace
-
 int main(int argc, char **argv)
 {
     // Past a file-size limit, write() then fails with EFBIG and the save is
@@ -40,30 +24,10 @@ int main(int argc, char **argv)
     KeptFiles::ignoreFileSizeSignal();
     // Before anything asks where the files it keeps live.
     XdgBaseDirectories::ignoreRelative();
-    // Only running the host shows windows: the commands draw and edit files,
-    // without a display. Running takes X11 as the app does (XWayland on a
-    // Wayland session), since a Wayland client cannot place its own windows.
-    bool runs = true;
-    for (const char *command : {"--add", "--remove", "--list", "--render", "--help", "-h"})
-        runs = runs && !rawOption(argc, argv, command);
-    // Placing a widget asks the screen for its work area when there is one.
-    const bool adds = rawOption(argc, argv, "--add").has_value();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
-        if (adds && display)
-            qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
-        else if (!runs)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        else if (display)
-            qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    // Checked before anything is drawn at that scale.
-    if (const auto scale = rawOption(argc, argv, "--scale")) {
-        if (!WidgetHostCommand::scaleNamed(QString::fromLocal8Bit(*scale))) {
-            std::fprintf(stderr, "%s\n", qPrintable(WidgetHostCommand::scaleRefusal()));
-            return 2;
-        }
-        qputenv("QT_SCALE_FACTOR", *scale);
+    QString refusal;
+    if (!WidgetHostCommand::chooseOwnEnvironment(argc, argv, &refusal)) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        return 2;
     }
     // Widgets are a few flat shapes: the software renderer needs no GPU or GL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -7,6 +7,7 @@
 #include "Bundle.h"
 #include "KeptFiles.h"
 #include "Localization.h"
+#include "OwnEnvironment.h"
 #include "TerminationSignals.h"
 #include "XdgBaseDirectories.h"
 
@@ -36,12 +37,12 @@ void OrvelMain::chooseRenderer()
     // request costs less than a shared-memory image, which makes every frame
     // wait for the server and wakes the app again when the server is done.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+        OwnEnvironment::set("QT_XCB_NO_MITSHM", "1");
     // A window asked to update draws on the next turn of the event loop, not
     // after Qt's default 5 ms: each frame of the playing indicator then wakes
     // the app once instead of twice. Updates of one turn still make one frame.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME"))
-        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+        OwnEnvironment::set("QT_QPA_UPDATE_IDLE_TIME", "0");
 }
 
 int OrvelMain::main(int argc, char *argv[])
@@ -62,7 +63,7 @@ int OrvelMain::main(int argc, char *argv[])
     // Wayland lets no client place its own windows, and the panels must: on a
     // Wayland session Orvel runs through XWayland. A chosen platform still wins.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        OwnEnvironment::set("QT_QPA_PLATFORM", "xcb");
     chooseRenderer();
 
     QApplication application(argc, argv);

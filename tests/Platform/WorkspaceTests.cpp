@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -70,6 +72,22 @@ struct LinuxInstall {
         write(name, "#!/bin/sh\necho \"started $*\" > '" + path(marker).toUtf8() + "'\n", true);
         return path(name);
     }
+    // A program that writes the environment it was started with to `marker`, whole.
+    QString environmentWriter(const QString &name, const QString &marker)
+    {
+        const QByteArray to = path(marker).toUtf8();
+        write(name, "#!/bin/sh\n/usr/bin/env > '" + to + ".part' && /bin/mv '" + to + ".part' '" + to + "'\n",
+            true);
+        return path(name);
+    }
+    // An entry that runs `program` for links of the scheme.
+    void handler(
+        const QString &entry, const QString &scheme, const QString &program, const QByteArray &more = {})
+    {
+        write(entry,
+            "[Desktop Entry]\nType=Application\nName=Handler\nExec=" + program.toUtf8()
+                + " %u\nMimeType=x-scheme-handler/" + scheme.toUtf8() + ";\n" + more);
+    }
     QByteArray entry(const QString &exec)
     {
         return "[Desktop Entry]\nType=Application\nName=Spotify\nExec=" + exec.toUtf8()
@@ -89,6 +107,27 @@ QByteArray readAll(const QString &path)
 bool spinUntilFile(const QString &path)
 {
     return spinUntil([&] { return QFile::exists(path); });
+}
+
+// The value of a variable in `env`'s output; nothing when it is not there.
+std::optional<QByteArray> variable(const QByteArray &environment, const QByteArray &name)
+{
+    for (const QByteArray &line : environment.split('\n')) {
+        if (line.startsWith(name + '='))
+            return line.mid(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
+// Runs the probe with these arguments in `environment`: its exit code and what it logged.
+std::pair<int, QString> probe(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(ORVEL_OPEN_LINK_PROBE, arguments);
+    if (!probe.waitForFinished(10000))
+        return {-1, {}};
+    return {probe.exitCode(), QString::fromLocal8Bit(probe.readAllStandardError())};
 }
 
 } // namespace
@@ -217,6 +256,103 @@ TEST(DBusWorkspaceTest, ALinkOpensWithTheDesktopsHandlerForItsSchemeWithoutXdgOp
     EXPECT_EQ(probe.exitCode(), 1);
     const QString log = QString::fromLocal8Bit(probe.readAllStandardError());
     EXPECT_TRUE(log.contains("Nothing opened nothing-handles-this://here - ")) << log.toStdString();
+}
+
+// What Orvel starts (a link's handler, Spotify's entry, the spotify program)
+// is started with the environment Orvel itself was started with: a variable
+// Orvel set for itself is not there, one the user had set is as they set it.
+TEST(DBusWorkspaceTest, WhatItStartsGetsTheEnvironmentOrvelWasStartedWith)
+{
+    LinuxInstall install;
+    install.environment.set("XDG_CONFIG_HOME", install.path("config").toUtf8());
+    const QString program = install.environmentWriter("writer", "started");
+    install.handler("usr/share/applications/handler.desktop", "orvel", program);
+    install.write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/orvel=handler.desktop\n");
+    const struct {
+        const char *how;
+        QString argument;
+        std::function<void()> prepare;
+    } starts[] = {
+        {"a link", "orvel://player", [] {}},
+        {"Spotify's entry", "--spotify",
+            [&] { install.write("usr/share/applications/spotify.desktop", install.entry(program)); }},
+        {"the spotify program", "--spotify",
+            [&] {
+                QFile::remove(install.path("usr/share/applications/spotify.desktop"));
+                QFile::copy(program, install.path("bin/spotify"));
+            }},
+    };
+    const std::pair<QByteArray, QByteArray> own[] = {
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"QT_XCB_NO_MITSHM", "1"},
+        {"QT_QPA_UPDATE_IDLE_TIME", "0"},
+        {"QT_SCALE_FACTOR", "2"},
+    };
+    for (const auto &start : starts) {
+        start.prepare();
+        for (const auto &[name, value] : own) {
+            for (const std::optional<QByteArray> &users :
+                {std::optional<QByteArray>(), std::optional<QByteArray>("users")}) {
+                SCOPED_TRACE(std::string(start.how) + ", " + name.toStdString() + " "
+                    + (users ? "set by the user" : "unset"));
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.remove(QString::fromLatin1(name));
+                if (users)
+                    environment.insert(QString::fromLatin1(name), QString::fromLatin1(*users));
+                QFile::remove(install.path("started"));
+                const auto [code, log]
+                    = probe({"--own", QString::fromLatin1(name + '=' + value), start.argument}, environment);
+                EXPECT_EQ(code, 0) << log.toStdString();
+                ASSERT_TRUE(spinUntilFile(install.path("started")));
+                const QByteArray started = readAll(install.path("started"));
+                EXPECT_EQ(variable(started, name), users);
+                EXPECT_EQ(variable(started, "XDG_CONFIG_HOME"), install.path("config").toUtf8());
+            }
+        }
+    }
+}
+
+// A spotify: link nothing takes opens as Spotify's web page, in the browser;
+// a handler the bus is to start, where the bus cannot, runs by its Exec line.
+// When nothing opens either, one line says so.
+TEST(DBusWorkspaceTest, ASpotifyLinkNothingTakesOpensItsWebPageAndABusHandlerTheBusCannotStartRunsItsExecLine)
+{
+    PrivateBus bus; // found on PATH before it is emptied
+    LinuxInstall install;
+    install.environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    install.environment.set("XDG_CONFIG_HOME", install.path("config").toUtf8());
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString playlist = "spotify:playlist:37i9dQZF1DXcBWIGoYBM5M";
+    const QString page = "https://open.spotify.com/playlist/37i9dQZF1DXcBWIGoYBM5M";
+
+    auto [code, log] = probe({playlist}, environment);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(log.count("Nothing opened"), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("Nothing opened " + playlist + " - ")) << log.toStdString();
+    EXPECT_TRUE(log.contains(page)) << log.toStdString();
+
+    // The browser, and a mail program the bus is to start from a name it has no service for.
+    install.handler("usr/share/applications/browser.desktop", "https", install.program("browser", "https"));
+    install.handler("usr/share/applications/org.example.Mail.desktop", "mailto",
+        install.program("mail", "mailto"), "DBusActivatable=true\n");
+    install.write("config/mimeapps.list",
+        "[Default Applications]\nx-scheme-handler/https=browser.desktop\n"
+        "x-scheme-handler/mailto=org.example.Mail.desktop\n");
+    const struct {
+        QString link;
+        const char *handledBy;
+        QString given;
+    } rows[] = {
+        {playlist, "https", page},
+        {"mailto:someone@example.org", "mailto", "mailto:someone@example.org"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.link.toStdString());
+        std::tie(code, log) = probe({row.link}, environment);
+        EXPECT_EQ(code, 0) << log.toStdString();
+        ASSERT_TRUE(spinUntil([&] { return readAll(install.path(row.handledBy)).endsWith('\n'); }));
+        EXPECT_EQ(readAll(install.path(row.handledBy)), "started " + row.given.toUtf8() + "\n");
+    }
 }
 
 // A client from an unpacked archive has neither entry nor program.

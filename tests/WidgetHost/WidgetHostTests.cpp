@@ -19,11 +19,15 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -374,6 +378,68 @@ TEST_F(WidgetHostTest, TheLogoLinksOnlyToSpotifysWebPlayer)
     host->reloadTimelines("");
     click(shown(*host->placed()[0], "spotifyLogo"));
     EXPECT_EQ(opened, QList<QUrl>{QUrl("orvel://player")});
+}
+
+// A link a widget opens starts its handler with the environment the host was
+// started with: the Qt platform and scale the host chose for itself are not
+// there, the user's own are as they set them.
+TEST_F(WidgetHostTest, ALinkStartsItsHandlerWithTheEnvironmentTheHostWasStartedWith)
+{
+    QTemporaryDir dir;
+    const QString started = dir.filePath("started");
+    const auto write = [&](const QString &relative, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).absolutePath());
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeUser);
+    };
+    write("writer",
+        "#!/bin/sh\n/usr/bin/env > '" + started.toUtf8() + ".part' && /bin/mv '" + started.toUtf8()
+            + ".part' '" + started.toUtf8() + "'\n");
+    write("data/applications/handler.desktop",
+        "[Desktop Entry]\nType=Application\nName=Handler\nExec=" + dir.filePath("writer").toUtf8()
+            + " %u\nMimeType=x-scheme-handler/orvel;\n");
+    write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/orvel=handler.desktop\n");
+    const struct {
+        const char *name;
+        QStringList arguments; // the host's
+        std::optional<QString> users;
+    } rows[] = {
+        {"QT_QPA_PLATFORM", {}, std::nullopt},
+        {"QT_QPA_PLATFORM", {}, "wayland"},
+        {"QT_SCALE_FACTOR", {"--scale", "2"}, std::nullopt},
+        {"QT_SCALE_FACTOR", {"--scale", "2"}, "1.5"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " " + (row.users ? "set by the user" : "unset"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+        environment.insert("XDG_DATA_DIRS", dir.filePath("none"));
+        environment.insert("DISPLAY", ":99"); // the host runs on X; the probe never connects
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("QT_SCALE_FACTOR");
+        if (row.users)
+            environment.insert(row.name, *row.users);
+        QFile::remove(started);
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(ORVEL_WIDGET_LINK_PROBE, QStringList{"orvel://player"} + row.arguments);
+        ASSERT_TRUE(probe.waitForFinished(20000));
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        for (QDeadlineTimer guard(10000); !QFile::exists(started) && !guard.hasExpired();)
+            QThread::msleep(10);
+        QFile file(started);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        std::optional<QString> seen;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith(QByteArray(row.name) + '='))
+                seen = QString::fromUtf8(line.mid(qstrlen(row.name) + 1));
+        }
+        EXPECT_EQ(seen, row.users);
+    }
 }
 
 TEST_F(WidgetHostTest, TheHostFollowsItsListOfWidgets)

@@ -836,6 +836,54 @@ TEST_F(StatusMenuOnOpenbox, ALongTitleReachesTheHostsMenuOnOneLineCutShort)
     EXPECT_TRUE(shown.isValidUtf16());
 }
 
+// The tray's "Open Spotify" starts Spotify's entry with the environment Orvel
+// was started with: none of the Qt settings Orvel chose for itself, the
+// user's own as they were.
+TEST_F(StatusMenuOnOpenbox, OpenSpotifyStartsSpotifyWithTheEnvironmentOrvelWasStartedWith)
+{
+    const QString started = home.filePath("started");
+    QFile writer(home.filePath("spotify"));
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write("#!/bin/sh\n/usr/bin/env > '" + started.toUtf8() + ".part' && /bin/mv '" + started.toUtf8()
+        + ".part' '" + started.toUtf8() + "'\n");
+    writer.close();
+    writer.setPermissions(writer.permissions() | QFileDevice::ExeUser);
+    QFile entry(data() + "/applications/spotify.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Spotify\nExec=" + writer.fileName().toUtf8() + "\n");
+    entry.close();
+
+    // Orvel takes X itself, without shared memory; the user chose the update pace.
+    QProcessEnvironment environment = xEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("QT_XCB_NO_MITSHM");
+    environment.insert("QT_QPA_UPDATE_IDLE_TIME", "7");
+    OrvelProcess app(environment);
+    ASSERT_TRUE(eventually([&] { return !watcher.item.isEmpty() && idOf("Open Spotify") > 0; }))
+        << app.log().toStdString();
+    QProcess click;
+    auto sending = QProcessEnvironment::systemEnvironment();
+    sending.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    click.setProcessEnvironment(sending);
+    click.start("dbus-send",
+        {"--print-reply", "--dest=" + watcher.item, "/MenuBar", "com.canonical.dbusmenu.Event",
+            "int32:" + QString::number(idOf("Open Spotify")), "string:clicked", "variant:int32:0",
+            "uint32:0"});
+    ASSERT_TRUE(click.waitForFinished(10000));
+    ASSERT_TRUE(eventually([&] { return QFile::exists(started); })) << app.log().toStdString();
+
+    QFile file(started);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QMap<QByteArray, QByteArray> variables;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (const qsizetype equals = line.indexOf('='); equals > 0)
+            variables.insert(line.left(equals), line.mid(equals + 1));
+    EXPECT_FALSE(variables.contains("QT_QPA_PLATFORM")) << variables.value("QT_QPA_PLATFORM").toStdString();
+    EXPECT_FALSE(variables.contains("QT_XCB_NO_MITSHM"));
+    EXPECT_EQ(variables.value("QT_QPA_UPDATE_IDLE_TIME"), "7");
+    EXPECT_EQ(variables.value("QT_QUICK_BACKEND"), "software");
+}
+
 // Each program's windows carry the app's icon and the class its desktop entry names, and
 // those with a title bar (the dashboard of a first start, the gallery) ask for a dark one.
 TEST_F(AppOnOpenbox, TheWindowsCarryTheIconAndTheClassTheirDesktopEntriesName)
