@@ -64,6 +64,7 @@ private:
         const QString &reading = {});
     AEDescriptor read(
         const char (&property)[5], qint32 pid, const std::optional<AEDescriptor> &from = std::nullopt);
+    // readPlayer, and a failure to read loses sight of Spotify.
     PlaybackSnapshot readStateNow(qint32 pid);
     PlaybackSnapshot readPlayer(qint32 pid);
     // The position to show: Spotify's own, or, from a client that keeps
