@@ -126,4 +126,7 @@ public:
     // Asks the user again whether Spotify may be controlled, whatever the earlier
     // answer, and keeps the new one; nothing when no one could be asked.
     virtual QCoro::Task<std::optional<bool>> askPermissionAgain() { co_return std::nullopt; }
+    // Spotify is out of sight until the next read (gone, or the session asleep
+    // or inactive): a position the connection counts itself counts none of that time.
+    virtual void lostSight() { }
 };

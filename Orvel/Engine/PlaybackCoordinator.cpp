@@ -205,6 +205,9 @@ void PlaybackCoordinator::setSnapshot(PlaybackSnapshot snapshot)
 {
     const PlaybackSnapshot old = std::exchange(m_snapshot, std::move(snapshot));
     const PlaybackSnapshot &now = m_snapshot;
+    // A state Spotify was not read for: it is out of sight until it is read again.
+    if (now.availability != PlayerAvailability::ready && now.availability != PlayerAvailability::noTrack)
+        m_bridge->lostSight();
     // Each field announces itself only when it moved, so bindings stay quiet.
     const auto announce = [this](bool changed, void (PlaybackCoordinator::*signal)()) {
         if (changed)
@@ -357,7 +360,10 @@ void PlaybackCoordinator::start()
             });
     };
     const auto seen = [refreshSoon] { refreshSoon(true); };
-    const auto fallAsleep = [this] { m_asleep = true; };
+    const auto fallAsleep = [this] {
+        m_asleep = true;
+        m_bridge->lostSight();
+    };
     const auto wake = [this, refreshSoon] {
         m_asleep = false;
         refreshSoon(false);
@@ -369,8 +375,12 @@ void PlaybackCoordinator::start()
         QObject::connect(&m_workspace, &Workspace::sessionDidBecomeActive, this, wake),
         QObject::connect(&m_workspace, &Workspace::applicationLaunched, this, seen),
         QObject::connect(&m_workspace, &Workspace::spotifyLookUpEnded, this, seen),
-        QObject::connect(
-            &m_workspace, &Workspace::applicationTerminated, this, [refreshSoon] { refreshSoon(false); }),
+        QObject::connect(&m_workspace, &Workspace::applicationTerminated, this,
+            [this, refreshSoon](const QString &application) {
+                if (application == Workspace::spotifyBundleIdentifier)
+                    m_bridge->lostSight();
+                refreshSoon(false);
+            }),
     };
     m_polling = m_scheduler.spawn(
         [guard = QPointer<PlaybackCoordinator>(this)](TaskHandle self) -> QCoro::Task<void> {

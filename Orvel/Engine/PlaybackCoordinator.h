@@ -23,6 +23,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -136,6 +137,10 @@ public:
     static constexpr double panelPace = 1;
     static constexpr double playingPace = 5;
     static constexpr double idlePace = 15;
+    // The furthest apart two reads of a Spotify in sight lie: the longest
+    // pause (a running one is never cut short, so after waking the sleeper's
+    // runs on) and a read's own time on a busy machine. A longer gap was not seen.
+    static constexpr double longestReadGap = std::max({asleepPace, panelPace, playingPace, idlePace}) + 5;
 
     static constexpr double widgetReloadDelay = 2;
     static constexpr double commandRereadPause = 0.4;

@@ -1,6 +1,7 @@
 #include "SpotifyBridge.h"
 
 #include "MprisAppleEventTransport.h"
+#include "PlaybackCoordinator.h"
 #include "Scheduler.h"
 #include "Workspace.h"
 
@@ -234,6 +235,18 @@ AEDescriptor SpotifyBridge::read(
 
 PlaybackSnapshot SpotifyBridge::readStateNow(qint32 pid)
 {
+    try {
+        return readPlayer(pid);
+    } catch (const SpotifyError &) {
+        // Spotify was not seen: no time counts until it answers again.
+        if (m_estimate)
+            m_estimate->count.loseSight();
+        throw;
+    }
+}
+
+PlaybackSnapshot SpotifyBridge::readPlayer(qint32 pid)
+{
     const std::optional<FourCharCode> state = read("pPlS", pid).enumCodeValue();
     const bool playing = state == playingState;
     // Playing or paused, Spotify holds a track even when it does not describe it.
@@ -317,19 +330,12 @@ double SpotifyBridge::settledPosition(const QString &track, double reported, boo
     const double now = m_scheduler.now();
     // A new track, or a position that Spotify moved: its own word, and the count starts there.
     if (reported != 0 || !m_estimate || m_estimate->track != track || m_estimate->reported != 0) {
-        m_estimate = PositionEstimate{track, reported, reported, now, playing, false};
+        m_estimate = PositionEstimate{track, reported, CountedPosition(reported, now, playing), false};
         return reported;
     }
-    const double elapsed = std::max(now - m_estimate->since, 0.0);
-    if (m_estimate->playing && elapsed > 0) {
-        m_estimate->position += elapsed;
+    if (m_estimate->count.read(now, playing, duration, PlaybackCoordinator::longestReadGap) > 0)
         m_estimate->stuck = true; // a playing client would have moved by now
-    }
-    m_estimate->since = now;
-    m_estimate->playing = playing;
-    if (!m_estimate->stuck)
-        return reported;
-    return duration > 0 ? std::min(m_estimate->position, duration) : m_estimate->position;
+    return m_estimate->stuck ? m_estimate->count.position() : reported;
 }
 
 void SpotifyBridge::positionMoved(double position)
@@ -337,10 +343,21 @@ void SpotifyBridge::positionMoved(double position)
     // A client that reports its position replaces this with it on the next read.
     if (!m_estimate || m_estimate->reported != 0)
         return;
-    m_estimate->position = position;
-    m_estimate->since = m_scheduler.now();
+    m_estimate->count.moveTo(position, m_scheduler.now());
     // Moved away from 0, a client still saying 0 is one that never reports: known before it has played.
     m_estimate->stuck = m_estimate->stuck || position > 0;
+}
+
+void SpotifyBridge::lostSight()
+{
+    // Queued behind any read already asked for, so it falls between reads.
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            if (m_estimate)
+                m_estimate->count.loseSight();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<void> SpotifyBridge::pause(double seconds)

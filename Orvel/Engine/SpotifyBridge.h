@@ -2,6 +2,7 @@
 
 #include "AppleEvents.h"
 #include "AutomationPermission.h"
+#include "CountedPosition.h"
 #include "PlaybackCommand.h"
 
 #include <QLoggingCategory>
@@ -40,6 +41,7 @@ public:
     QCoro::Task<PlaybackSnapshot> perform(PlaybackCommand command, qint32 pid) override;
     QCoro::Task<qint32> permission(qint32 pid, bool ask) override;
     QCoro::Task<std::optional<bool>> askPermissionAgain() override;
+    void lostSight() override;
 
     // The last track read in full.
     std::optional<Track> cachedTrack() const;
@@ -62,10 +64,12 @@ private:
         const QString &reading = {});
     AEDescriptor read(
         const char (&property)[5], qint32 pid, const std::optional<AEDescriptor> &from = std::nullopt);
+    // readPlayer, and a failure to read loses sight of Spotify.
     PlaybackSnapshot readStateNow(qint32 pid);
+    PlaybackSnapshot readPlayer(qint32 pid);
     // The position to show: Spotify's own, or, from a client that keeps
-    // reporting 0 while it plays, the playing time since the track was first
-    // seen, resumed or sought.
+    // reporting 0 while it plays, the time it was seen playing since the track
+    // was first seen or sought.
     double settledPosition(const QString &track, double reported, bool playing, double duration);
     // A command moved the position of a client that does not report it.
     void positionMoved(double position);
@@ -89,9 +93,7 @@ private:
     struct PositionEstimate {
         QString track;
         double reported = 0;
-        double position = 0; // at `since`
-        double since = 0; // scheduler time
-        bool playing = false;
+        CountedPosition count;
         bool stuck = false; // reported 0 unchanged while playing time went by
     };
     std::optional<PositionEstimate> m_estimate;

@@ -187,3 +187,87 @@ TEST(CoordinatorEndToEnd, ASilentBusNeverHoldsUpTheMainThread)
     EXPECT_TRUE(refresh.done());
     EXPECT_TRUE(command.done());
 }
+
+// A client that never moves its position: only the time the app saw it
+// playing is counted, never the time it was gone or the session slept, however
+// short; the count goes on from what it showed.
+TEST(CoordinatorEndToEnd, ACountedPositionCountsNoTimeSpotifyWasOutOfSight)
+{
+    const QString id = QStringLiteral("4uLU6hMCjMI75M1A2tKUQC");
+    struct World {
+        PrivateBus &bus;
+        std::unique_ptr<FakeSpotify> &player;
+        FakeWorkspace &workspace;
+    };
+    const auto client = [&](PrivateBus &bus, const QString &status) {
+        auto player = std::make_unique<FakeSpotify>(bus);
+        player->setMetadata(FakeSpotify::track(id, "Song", 212'000'000, QString())); // no cover to fetch
+        player->setQuirk("stuckPosition");
+        player->setProperty("PlaybackStatus", status);
+        return player;
+    };
+    // Spotify quits, and a client started again comes back on the same track.
+    const auto quit = [](World &w) {
+        w.player->vanish();
+        w.workspace.terminateSpotify();
+    };
+    const auto restart = [&](const QString &status) {
+        return [&client, status](World &w) {
+            w.player = client(w.bus, status);
+            w.workspace.launchSpotify(w.player->pid());
+        };
+    };
+    struct Case {
+        const char *name;
+        double away;
+        std::function<void(World &)> leave, back;
+        bool playsOn;
+    };
+    const std::vector<Case> cases{
+        {"quits for 40 s, back paused", 40, quit, restart("Paused"), false},
+        {"quits for 10 s, back playing", 10, quit, restart("Playing"), true},
+        {"asleep 40 s", 40, [](World &w) { emit w.workspace.willSleep(); },
+            [](World &w) { emit w.workspace.didWake(); }, true},
+        {"asleep 10 s", 10, [](World &w) { emit w.workspace.willSleep(); },
+            [](World &w) { emit w.workspace.didWake(); }, true},
+        {"session inactive 10 s", 10, [](World &w) { emit w.workspace.sessionDidResignActive(); },
+            [](World &w) { emit w.workspace.sessionDidBecomeActive(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivateBus bus;
+        std::unique_ptr<FakeSpotify> player = client(bus, "Playing");
+        ManualScheduler clock;
+        AppOverBus app(bus, *player, clock);
+        World world{bus, player, app.workspace};
+        PlaybackCoordinator &coordinator = app.coordinator();
+        // Lets the refresh under way (or a new one) end, without moving the clock.
+        const auto settle = [&] {
+            const auto refreshed = start(coordinator.refresh());
+            for (QDeadlineTimer guard(20000); !refreshed.done() && !guard.hasExpired();)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            ASSERT_TRUE(refreshed.done());
+        };
+        // The polling loop's own passes, at most a playing pace apart.
+        const auto pollFor = [&](double seconds) {
+            for (double left = seconds; left > 0; left -= PlaybackCoordinator::playingPace) {
+                clock.advance(std::min(left, PlaybackCoordinator::playingPace));
+                settle();
+            }
+        };
+        coordinator.start();
+        settle();
+        pollFor(10);
+        EXPECT_NEAR(coordinator.snapshot().position, 10, 1e-6);
+
+        c.leave(world);
+        settle();
+        pollFor(c.away);
+        c.back(world);
+        settle();
+        EXPECT_EQ(coordinator.snapshot().isPlaying, c.playsOn);
+        EXPECT_NEAR(coordinator.snapshot().position, 10, 1e-6);
+        pollFor(5);
+        EXPECT_NEAR(coordinator.snapshot().position, c.playsOn ? 15 : 10, 1e-6);
+    }
+}

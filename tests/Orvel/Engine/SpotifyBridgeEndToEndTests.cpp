@@ -1,5 +1,6 @@
 #include "BridgeTestSupport.h"
 #include "MprisAppleEventTransport.h"
+#include "PlaybackCoordinator.h"
 #include "QtPrinters.h"
 #include "SpotifyBridge.h"
 #include "fixtures/FakeSpotify.h"
@@ -27,6 +28,14 @@ protected:
     Started<PlaybackSnapshot> perform(PlaybackCommand command)
     {
         return drive(clock, bridge.perform(std::move(command), spotify.pid()));
+    }
+    // Plays on for that long, read at the pace the coordinator reads a playing Spotify.
+    void playFor(double seconds)
+    {
+        for (double left = seconds; left > 0; left -= PlaybackCoordinator::playingPace) {
+            clock.advance(std::min(left, PlaybackCoordinator::playingPace));
+            read();
+        }
     }
     // The player's own calls, without the reads.
     QStringList commands()
@@ -345,7 +354,13 @@ TEST_F(EndToEnd, APositionThePlayerNeverMovesIsCounted)
             18},
         {"sought to 100", [&] { ASSERT_FALSE(perform(PlaybackCommand::seek(100)).error()); }, 100.18},
         {"restarted by previous", [&] { ASSERT_FALSE(perform(PlaybackCommand::previous()).error()); }, 0.18},
-        {"to the end and beyond", [&] { clock.advance(400); }, 212},
+        {"paused past the end: it stands there",
+            [&] {
+                playFor(210);
+                clock.advance(5);
+                spotify.setProperty("PlaybackStatus", QStringLiteral("Paused"));
+            },
+            212},
         {"the client reports a position again",
             [&] {
                 spotify.setQuirk("stuckPosition", false);
@@ -366,6 +381,64 @@ TEST_F(EndToEnd, APositionThePlayerNeverMovesIsCounted)
     read();
     clock.advance(30);
     EXPECT_EQ(read().get().position, 0.0);
+}
+
+// Only time between two answered reads the coordinator's pace can leave is
+// counted: any other gap was not seen, and the count goes on from what it showed.
+TEST_F(EndToEnd, ACountedPositionSkipsGapsLongerThanThePollingAllowsAndUnansweredOnes)
+{
+    spotify.setProperty("Position", qlonglong(0));
+    spotify.setQuirk("stuckPosition");
+    struct Case {
+        const char *name;
+        double gap;
+        double counted;
+        bool unanswered = false; // a read in the middle of it failed
+    };
+    const std::vector<Case> cases{
+        {"a panel open", PlaybackCoordinator::panelPace, PlaybackCoordinator::panelPace},
+        {"a pause chosen before it played", PlaybackCoordinator::idlePace, PlaybackCoordinator::idlePace},
+        {"the sleeper's pause, run on after waking", PlaybackCoordinator::asleepPace,
+            PlaybackCoordinator::asleepPace},
+        {"a minute", 60, 0},
+        {"an hour", 3600, 0},
+        {"a short one with Spotify not answering", 10, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        spotify.setMetadata({}); // the count starts afresh with the track
+        read();
+        spotify.setMetadata(FakeSpotify::track(id, "Song", 212'000'000));
+        read();
+        playFor(10);
+        if (c.unanswered) {
+            clock.advance(c.gap / 2);
+            spotify.setBehaviour("Get PlaybackStatus", "error", 0, "org.freedesktop.DBus.Error.NoReply");
+            EXPECT_TRUE(read().error());
+            spotify.setBehaviour("Get PlaybackStatus", "normal");
+            clock.advance(c.gap / 2);
+        } else {
+            clock.advance(c.gap);
+        }
+        EXPECT_NEAR(read().get().position, 10 + c.counted, 1e-6);
+        playFor(5);
+        EXPECT_NEAR(read().get().position, 15 + c.counted, 1e-6);
+    }
+}
+
+// With repeat on the same track starts again at its end: so does its count.
+TEST_F(EndToEnd, ACountedPositionStartsAgainWhenTheTrackPlaysOnPastItsEnd)
+{
+    spotify.setProperty("Position", qlonglong(0));
+    spotify.setProperty("LoopStatus", QStringLiteral("Track"));
+    spotify.setQuirk("stuckPosition");
+    read();
+    playFor(210);
+    EXPECT_NEAR(read().get().position, 210, 1e-6);
+    playFor(5);
+    EXPECT_NEAR(read().get().position, 3, 1e-6);
+    playFor(2 * 212);
+    EXPECT_NEAR(read().get().position, 3, 1e-6);
 }
 
 // A seek is where the count goes on from, also when it comes before the
@@ -416,7 +489,7 @@ TEST_F(EndToEnd, ALinkTheClientIgnoresIsNotTakenForStartedWhenThePositionIsStuck
         spotify.setQuirk("stuckPosition");
         spotify.setBehaviour("OpenUri", c.behaviour);
         read();
-        clock.advance(40);
+        playFor(40);
         const PlaybackSnapshot before = read().get();
         EXPECT_NEAR(before.position, 40, 1e-6);
         const PlaybackSnapshot after = perform(PlaybackCommand::playLink(c.link)).get();
