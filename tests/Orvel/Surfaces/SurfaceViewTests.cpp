@@ -272,6 +272,16 @@ TEST_F(Surface, ASwitchedOffPanelIsNotShownToTheReaderAndTakesNoPress)
     pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     clock.advance(1);
     EXPECT_TRUE(spotify->commands.isEmpty());
+
+    // Nor on a switched-off sidebar's tab.
+    PanelModel &sidebar = make(SurfaceKind::sidebar);
+    ASSERT_TRUE(show({20, 92}));
+    QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(find("sidebarTab"));
+    ASSERT_TRUE(tab);
+    view->window()->hide();
+    EXPECT_TRUE(tab->state().invisible);
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sidebar.isExpanded());
 }
 
 TEST_F(Surface, ReturnToTopIsDisabledAtHome)
