@@ -147,6 +147,7 @@ Item {
                     // Without a link it is the bare image: taps fall through to the widget's URL.
                     enabled: nowPlaying.spotifyLink.toString() !== ""
                     destination: nowPlaying.spotifyLink
+                    Accessible.name: Design.localized("Open in Spotify")
                     width: 70
                     height: 21
 
@@ -189,6 +190,8 @@ Item {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: nowPlaying.title
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Widget.invalidatable: true
                 opacity: Widget.pending ? root.pendingOpacity : 1
                 font: nowPlaying.titleFont
@@ -204,6 +207,8 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: nowPlaying.artist
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Typography.system(10)
                     color: root.secondary
                     elide: Text.ElideRight
@@ -234,6 +239,8 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: nowPlaying.title
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Widget.invalidatable: true
                     opacity: Widget.pending ? root.pendingOpacity : 1
                     font: nowPlaying.titleFont
@@ -245,6 +252,8 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: nowPlaying.artist
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: Typography.system(11)
                     color: root.secondary
                     elide: Text.ElideRight

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
@@ -103,7 +102,7 @@ Column {
                 detail: DashboardTexts.connection(PlaybackCoordinator.availability)
                 control: Row {
                     spacing: 16
-                    T.AbstractButton {
+                    KitButton {
                         id: disconnect
                         objectName: "disconnectSpotify"
                         anchors.verticalCenter: parent.verticalCenter

@@ -191,7 +191,7 @@ FocusScope {
             Item {
                 Layout.fillWidth: true
             }
-            T.AbstractButton {
+            KitButton {
                 id: cancelButton
                 objectName: "cancel"
                 padding: 4
@@ -298,7 +298,7 @@ FocusScope {
             id: segments
             Repeater {
                 model: picker.choices
-                T.AbstractButton {
+                KitButton {
                     id: segment
                     required property var modelData
                     required property int index

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
@@ -147,7 +146,7 @@ Column {
                         width: entry.width
                         spacing: 6
 
-                        T.AbstractButton {
+                        KitButton {
                             id: openButton
                             objectName: "shortcutRow"
                             Layout.fillWidth: true

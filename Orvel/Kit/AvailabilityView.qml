@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
@@ -93,7 +92,7 @@ Item {
                     // A push button tinted with the accent.
                     Component {
                         id: borderedAction
-                        T.Button {
+                        KitButton {
                             id: bordered
                             text: slot.modelData.title
                             implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -125,7 +124,7 @@ Item {
                     // A plain text button in the muted colour.
                     Component {
                         id: plainAction
-                        T.AbstractButton {
+                        KitButton {
                             id: plain
                             text: slot.modelData.title
                             implicitWidth: implicitContentWidth

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
@@ -8,7 +7,7 @@ import Orvel.Shared
 // contentItem and pass the label's colours through lit() so hovering
 // brightens them:
 //     PressFeedbackStyle { contentItem: Text { color: parent.lit(Skinned.palette.text) } }
-T.AbstractButton {
+KitButton {
     id: control
 
     // What the style shows as hovered and pressed; they follow the pointer

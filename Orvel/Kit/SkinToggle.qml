@@ -84,7 +84,7 @@ Item {
     }
 
     // Rivista: a drawn capsule.
-    T.AbstractButton {
+    KitButton {
         id: drawn
         anchors.centerIn: parent
         visible: !root.style.platformSwitch

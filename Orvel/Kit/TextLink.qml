@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
 // A small plain text button in the accent colour; no press effect of its own.
-T.AbstractButton {
+KitButton {
     id: control
 
     property string title

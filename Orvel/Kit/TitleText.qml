@@ -14,4 +14,6 @@ Text {
     wrapMode: Text.Wrap
     maximumLineCount: lines === null || lines === undefined ? 2147483647 : lines
     elide: Text.ElideRight
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
@@ -216,7 +215,7 @@ Item {
     }
 
     // A plain text button of the footer.
-    component FooterLink: T.AbstractButton {
+    component FooterLink: KitButton {
         id: link
         property string title
         text: title

@@ -47,6 +47,8 @@ public:
         case QAccessible::Name:
             return item()->name();
         case QAccessible::Value:
+        // AT-SPI has no string values: readers hear it as the description.
+        case QAccessible::Description:
             return item()->value();
         default:
             return {};
@@ -56,7 +58,7 @@ public:
     {
         QAccessible::State state;
         state.focusable = true;
-        state.invisible = !item()->isVisible();
+        state.invisible = state.offscreen = !item()->isShown();
         state.disabled = !item()->isEnabled();
         return state;
     }
@@ -79,6 +81,8 @@ public:
     QString localizedActionDescription(const QString &name) const override { return name; }
     void doAction(const QString &name) override
     {
+        if (!item()->isShown() || !item()->isEnabled())
+            return;
         // The signal may delete the item; nothing is touched after it.
         if (name == pressAction()) {
             emit item()->pressed();
@@ -115,6 +119,11 @@ AccessibleActionItem::AccessibleActionItem(QQuickItem *parent)
     Q_UNUSED(installed);
 }
 
+bool AccessibleActionItem::isShown() const
+{
+    return isVisible() && window() && window()->isVisible();
+}
+
 void AccessibleActionItem::setName(const QString &name)
 {
     if (name == m_name)
@@ -135,6 +144,8 @@ void AccessibleActionItem::setValue(const QString &value)
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, value);
         QAccessible::updateAccessibility(&event);
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
     }
     emit valueChanged();
 }

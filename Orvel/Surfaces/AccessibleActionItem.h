@@ -8,7 +8,8 @@
 // them; QML's Accessible gives an item only the standard ones). Its children
 // are not part of the accessibility tree: it speaks for them. The action
 // names are localisation keys, shown localised; performing one emits
-// `actionTriggered` with its key, pressing emits `pressed`.
+// `actionTriggered` with its key, pressing emits `pressed`; out of sight or
+// disabled it does neither.
 // Give it an `Accessible.role` in QML so its parent lists it.
 class AccessibleActionItem : public QQuickItem {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     void setValue(const QString &value);
     QStringList actions() const { return m_actions; }
     void setActions(const QStringList &actions);
+    // Visible in a window that is: a panel switched off keeps its items
+    // visible in a window that is not.
+    bool isShown() const;
 
 signals:
     void nameChanged();

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
 // The current cover as a square button: a click opens the track in Spotify.
 // The cover and its cross-fade follow the coordinator; enabled also without a
 // track, when the click does nothing.
-T.AbstractButton {
+KitButton {
     id: control
 
     // Side of the square cover.

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
 // Spotify's logo beside the current track: a click opens the track in Spotify.
 // Enabled also without a track, when the click does nothing.
-T.AbstractButton {
+KitButton {
     id: control
 
     padding: 0

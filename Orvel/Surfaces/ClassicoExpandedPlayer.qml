@@ -42,6 +42,8 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "title"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackTitle ?? ""
                     color: player.Skinned.palette.text
@@ -52,6 +54,8 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "artist"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackByline
                     color: player.Skinned.palette.muted
@@ -62,6 +66,8 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "album"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackAlbumLine
                     color: player.Skinned.palette.muted

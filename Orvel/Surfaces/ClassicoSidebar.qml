@@ -93,6 +93,8 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "title"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackTitle ?? ""
                     color: sidebar.Skinned.palette.text
@@ -104,6 +106,8 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "artist"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackByline
                     color: sidebar.Skinned.palette.muted
@@ -114,6 +118,8 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "album"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackAlbumLine
                     color: sidebar.Skinned.palette.muted

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
 // The invitation in place of an empty shortcut list, a plain button that
 // opens the shortcuts page.
-T.AbstractButton {
+KitButton {
     id: card
 
     hoverEnabled: true

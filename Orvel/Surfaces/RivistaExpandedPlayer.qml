@@ -57,6 +57,8 @@ Item {
                         textFormat: Text.PlainText
                         id: artist
                         objectName: "artist"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: Math.min(implicitWidth, Math.max(credits.width / 2, credits.width - 8 - album.implicitWidth))
                         text: PlaybackCoordinator.trackByline
                         color: player.Skinned.palette.text
@@ -68,6 +70,8 @@ Item {
                         textFormat: Text.PlainText
                         id: album
                         objectName: "album"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         x: artist.width + 8
                         width: Math.min(implicitWidth, credits.width - x)
                         text: PlaybackCoordinator.trackAlbumLine

@@ -96,6 +96,8 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "artist"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: PlaybackCoordinator.trackByline
                             color: sidebar.Skinned.palette.text
@@ -106,6 +108,8 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "album"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: PlaybackCoordinator.trackAlbumLine
                             color: sidebar.Skinned.palette.muted

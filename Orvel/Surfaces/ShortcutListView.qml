@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvel
 import Orvel.Shared
 
@@ -82,7 +81,7 @@ Column {
             width: list.width
 
             // A plain button: the row itself shows no press feedback.
-            T.AbstractButton {
+            KitButton {
                 id: button
                 objectName: "shortcutRow"
                 width: entry.width

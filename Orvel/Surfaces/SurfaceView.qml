@@ -621,7 +621,8 @@ Item {
             playing: PlaybackCoordinator.isPlaying
             Accessible.role: Accessible.Button
             Accessible.name: Design.localized("Open music sidebar")
-            Accessible.onPressAction: if (surface.model) surface.model.open()
+            // A sidebar switched off keeps its tab in an unmapped window: Press there does nothing.
+            Accessible.onPressAction: if (surface.model && Window.window && Window.window.visible) surface.model.open()
 
             TapHandler {
                 onTapped: if (surface.model) surface.model.open()

@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "ItemTree.h"
 #include "NowPlayingWidget.h"
 #include "QtPrinters.h"
@@ -170,4 +171,21 @@ TEST_F(WidgetViewTest, TitlesFullOfMarkupAreDrawnAsTypedAndFetchNothing)
     const QList<MusicShortcut> shortcuts = group.store().loadShortcuts();
     ASSERT_EQ(shortcuts.size(), 1);
     EXPECT_EQ(shortcuts.first().title, markup.text);
+}
+
+// A reader hears the track and its artist, and where the logo leads, in both families.
+TEST_F(WidgetViewTest, NowPlayingNamesTheTrackItsArtistAndTheSpotifyLink)
+{
+    group.write(fixtures::playing());
+    for (const Family family : {Family::systemSmall, Family::systemMedium}) {
+        SCOPED_TRACE(toRawValue(family).toStdString());
+        show(NowPlayingWidget().body(), {family, Mode::fullColor, false});
+        const auto heard = AccessibleTree::onVisibleItems(AccessibleTree::all(window.get()));
+        const QStringList names = AccessibleTree::names(heard);
+        EXPECT_EQ(names.count("Midnight Arcade"), 1) << names.join(", ").toStdString();
+        EXPECT_EQ(names.count("Lumen Drift"), 1) << names.join(", ").toStdString();
+        QAccessibleInterface *link = AccessibleTree::named(heard, "Open in Spotify");
+        ASSERT_TRUE(link) << names.join(", ").toStdString();
+        EXPECT_EQ(link->role(), QAccessible::Link);
+    }
 }

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <csignal>
 #include <functional>
@@ -929,6 +930,197 @@ TEST_F(AppOnOpenbox, TheWindowsCarryTheIconAndTheClassTheirDesktopEntriesName)
         program.terminate();
         program.waitForFinished(10000);
     }
+}
+
+// A screen reader's view of the real program: at-spi2-core's accessibility
+// bus beside the private session bus, the tree walked and pressed as Orca does.
+namespace {
+struct Node {
+    QString service;
+    QString path;
+};
+
+class ReaderOnOpenbox : public StatusMenuOnOpenbox {
+protected:
+    void SetUp() override
+    {
+        StatusMenuOnOpenbox::SetUp();
+        // The guided setup is done, so the panels show.
+        QFile defaults(config() + "/com.velbrandtoro.Orvel/defaults.json");
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(R"({"onboardingComplete":{"type":"bool","value":true},)"
+                       R"("setupVersion":{"type":"integer","value":2}})");
+        defaults.close();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        environment.insert("XDG_RUNTIME_DIR", home.path());
+        launcher.setProcessEnvironment(environment);
+        launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+        launcher.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+        ASSERT_TRUE(launcher.waitForStarted(5000)) << "at-spi2-core is not installed";
+        QString address;
+        ASSERT_TRUE(eventually([&] {
+            const QDBusMessage reply = bus.connection().call(
+                QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"),
+                QDBus::Block, 2000);
+            address = reply.arguments().value(0).toString();
+            return reply.type() == QDBusMessage::ReplyMessage && !address.isEmpty();
+        }));
+        reader = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "reader"));
+        ASSERT_TRUE(reader->isConnected());
+    }
+    void TearDown() override
+    {
+        reader.reset();
+        QDBusConnection::disconnectFromBus("reader");
+        launcher.terminate();
+        launcher.waitForFinished(5000);
+    }
+    QProcessEnvironment readerEnvironment() const
+    {
+        auto environment = xEnvironment();
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        return environment;
+    }
+
+    QDBusMessage ask(const Node &node, const QString &interface, const QString &method,
+        const QVariantList &arguments = {}) const
+    {
+        auto call = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
+        call.setArguments(arguments);
+        return reader->call(call, QDBus::Block, 5000);
+    }
+    QString text(const Node &node, const char *property) const
+    {
+        const QDBusMessage reply = ask(node, "org.freedesktop.DBus.Properties", "Get",
+            {QStringLiteral("org.a11y.atspi.Accessible"), QString::fromLatin1(property)});
+        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString();
+    }
+    bool showing(const Node &node) const
+    {
+        QList<uint> words;
+        qvariant_cast<QDBusArgument>(ask(node, "org.a11y.atspi.Accessible", "GetState").arguments().value(0))
+            >> words;
+        return !words.isEmpty() && (words[0] & (1u << 25));
+    }
+    // Every object below the registry's root: each application and all it holds.
+    QList<Node> tree() const
+    {
+        QList<Node> found;
+        QList<Node> open{{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}};
+        QSet<QString> seen;
+        while (!open.isEmpty()) {
+            const Node node = open.takeLast();
+            const QDBusMessage reply = ask(node, "org.a11y.atspi.Accessible", "GetChildren");
+            if (reply.type() != QDBusMessage::ReplyMessage)
+                continue;
+            const QDBusArgument children = qvariant_cast<QDBusArgument>(reply.arguments().value(0));
+            children.beginArray();
+            while (!children.atEnd()) {
+                Node child;
+                QDBusObjectPath path;
+                children.beginStructure();
+                children >> child.service >> path;
+                children.endStructure();
+                child.path = path.path();
+                if (!seen.contains(child.service + child.path) && child.path != "/org/a11y/atspi/null") {
+                    seen.insert(child.service + child.path);
+                    found << child;
+                    open << child;
+                }
+            }
+            children.endArray();
+        }
+        return found;
+    }
+    std::optional<Node> shownNamed(const QString &name) const
+    {
+        for (const Node &node : tree())
+            if (text(node, "Name") == name && showing(node))
+                return node;
+        return std::nullopt;
+    }
+    // What the reader finds, for a failure's message: each name, "+" when showing.
+    std::string heard() const
+    {
+        QStringList names;
+        for (const Node &node : tree())
+            names << text(node, "Name") + (showing(node) ? "+" : "");
+        return names.join(", ").toStdString();
+    }
+    // The reader's Press, by the name the object lists it under.
+    bool press(const Node &node) const
+    {
+        const QDBusArgument actions = qvariant_cast<QDBusArgument>(
+            ask(node, "org.a11y.atspi.Action", "GetActions").arguments().value(0));
+        int index = -1;
+        actions.beginArray();
+        for (int i = 0; !actions.atEnd(); ++i) {
+            QString name, description, keys;
+            actions.beginStructure();
+            actions >> name >> description >> keys;
+            actions.endStructure();
+            if (name == "Press" && index < 0)
+                index = i;
+        }
+        actions.endArray();
+        return index >= 0
+            && ask(node, "org.a11y.atspi.Action", "DoAction", {index}).type() == QDBusMessage::ReplyMessage;
+    }
+    void clickInMenu(int id) const
+    {
+        auto call
+            = QDBusMessage::createMethodCall(watcher.item, "/MenuBar", "com.canonical.dbusmenu", "Event");
+        call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0u;
+        bus.connection().call(call, QDBus::Block, 5000);
+    }
+
+    QProcess launcher;
+    std::unique_ptr<QDBusConnection> reader;
+};
+} // namespace
+
+TEST_F(ReaderOnOpenbox, TheTitleIsHeardFoldedAndOpenPressesReachSpotifyAndASwitchedOffPlayerIsGone)
+{
+    FakeSpotify spotify(bus);
+    spotify.setMetadata(FakeSpotify::track("6rqhFgbbKwnb9MLmUQDhG6", "Held Out Song", 215'000'000));
+    spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+    OrvelProcess app(readerEnvironment());
+    ASSERT_TRUE(eventually([&] { return itemInPlace(); })) << app.log().toStdString();
+
+    // Folded, the header's description is the title.
+    std::optional<Node> header;
+    ASSERT_TRUE(eventually([&] {
+        header = shownNamed("Open player");
+        return header && text(*header, "Description") == "Held Out Song";
+    })) << heard()
+        << app.log().toStdString();
+
+    // Open, the title is an object of its own, and the buttons reach Spotify.
+    ASSERT_TRUE(press(*header));
+    std::optional<Node> keepOpen;
+    ASSERT_TRUE(eventually([&] { return (keepOpen = shownNamed("Keep open")).has_value(); }));
+    ASSERT_TRUE(press(*keepOpen));
+    EXPECT_TRUE(shownNamed("Held Out Song"));
+    spotify.clearCalls();
+    const std::optional<Node> pause = shownNamed("Pause");
+    ASSERT_TRUE(pause) << heard();
+    ASSERT_TRUE(press(*pause));
+    EXPECT_TRUE(eventually([&] { return spotify.calls().contains("Pause"); }));
+    // Paused, the button plays, and Next is pressed on a player at rest.
+    ASSERT_TRUE(eventually([&] { return shownNamed("Play").has_value(); })) << heard();
+    const std::optional<Node> next = shownNamed("Next track");
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(press(*next));
+    EXPECT_TRUE(eventually([&] { return spotify.calls().contains("Next"); }));
+
+    // Switched off from the tray, the player is not shown to the reader.
+    const int notch = idOf("Top player");
+    ASSERT_GE(notch, 0) << labels().join(", ").toStdString();
+    clickInMenu(notch);
+    EXPECT_TRUE(eventually(
+        [&] { return !shownNamed("Open player") && !shownNamed("Pause") && !shownNamed("Play"); }));
+    EXPECT_FALSE(showing(*header));
 }
 
 #include "AppEndToEndTests.moc"

@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "ContextMenuModel.h"
 #include "CoordinatorTestSupport.h"
 #include "DashboardState.h"
@@ -139,6 +140,148 @@ TEST_F(Surface, TheHeaderIsOneAccessibleButtonWithNamedMoves)
 
     publish(playing("a"));
     EXPECT_EQ(header->text(QAccessible::Value), "Title a");
+}
+
+// Every surface tells a reader what plays: the folded header in the string
+// AT-SPI reads (its description), the open players and sidebars by the texts
+// they show; all follow the next track.
+TEST_F(Surface, EverySurfaceTellsTheReaderWhatIsPlaying)
+{
+    publish(playing("a"));
+    make();
+    ASSERT_TRUE(show({304, 32}));
+    QAccessibleInterface *header = QAccessible::queryAccessibleInterface(find("header"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->text(QAccessible::Description), "Title a");
+    publish(playing("b"));
+    EXPECT_EQ(header->text(QAccessible::Description), "Title b");
+
+    for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
+        for (const Skin skin : {Skin::classico, Skin::rivista}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(toRawValue(kind), toRawValue(skin)).toStdString());
+            preferences.setSkin(skin);
+            publish(playing("a"));
+            make(kind).open();
+            ASSERT_TRUE(show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 222)));
+            QStringList heard = AccessibleTree::names(AccessibleTree::shown(view->window()));
+            EXPECT_TRUE(heard.contains("Title a")) << heard.join(", ").toStdString();
+            EXPECT_TRUE(heard.contains("Artist")) << heard.join(", ").toStdString();
+            publish(playing("b"));
+            heard = AccessibleTree::names(AccessibleTree::shown(view->window()));
+            EXPECT_TRUE(heard.contains("Title b")) << heard.join(", ").toStdString();
+            EXPECT_FALSE(heard.contains("Title a"));
+        }
+    }
+}
+
+// A reader's Press on each control of the open panels does what its click
+// does; on a control Spotify cannot follow, nothing.
+TEST_F(Surface, AReadersPressOnEachPanelControlDoesWhatItsClickDoes)
+{
+    ASSERT_TRUE(
+        coordinator->upsertShortcut(std::nullopt, "Blue Album", "spotify:album:1DFixLWuPkv3KT3TnV35m3"));
+    SkillBar bar;
+    bar.assign(coordinator->shortcuts().at(0).id, 0);
+    preferences.setSkills(bar);
+    QList<DashboardSection> asked;
+    QObject::connect(&dashboard, &DashboardState::openRequested,
+        [&](DashboardSection section, std::optional<int>) { asked << section; });
+    const auto sends = [this](PlaybackCommand::Kind kind) {
+        return [this, kind](PanelModel &) {
+            return std::any_of(spotify->commands.cbegin(), spotify->commands.cend(),
+                [kind](const PlaybackCommand &command) { return command.kind() == kind; });
+        };
+    };
+    struct Case {
+        SurfaceKind kind;
+        const char *control;
+        std::function<bool(PanelModel &)> done;
+    } const cases[] = {
+        {SurfaceKind::notch, "Pause", sends(PlaybackCommand::Kind::pause)},
+        {SurfaceKind::notch, "Next track", sends(PlaybackCommand::Kind::next)},
+        {SurfaceKind::notch, "Previous track", sends(PlaybackCommand::Kind::previous)},
+        {SurfaceKind::notch, "Shuffle", sends(PlaybackCommand::Kind::shuffle)},
+        {SurfaceKind::notch, "Play Blue Album", sends(PlaybackCommand::Kind::playLink)},
+        {SurfaceKind::notch, "Keep open", [](PanelModel &panel) { return panel.pinned(); }},
+        {SurfaceKind::notch, "Settings",
+            [&](PanelModel &) { return asked == QList<DashboardSection>{DashboardSection::appearance}; }},
+        {SurfaceKind::sidebar, "Close sidebar", [](PanelModel &panel) { return !panel.isExpanded(); }},
+        {SurfaceKind::sidebar, "Next track", sends(PlaybackCommand::Kind::next)},
+        {SurfaceKind::sidebar, "Blue Album", sends(PlaybackCommand::Kind::playLink)},
+    };
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        preferences.setSkin(skin);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2: %3")
+                             .arg(toRawValue(c.kind), toRawValue(skin), c.control)
+                             .toStdString());
+            publish(playing("a"));
+            spotify->commands.clear();
+            asked.clear();
+            PanelModel &panel = make(c.kind);
+            panel.applySkills(SkillPlacement::row);
+            panel.open();
+            ASSERT_TRUE(show(c.kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 270)));
+            const auto heard = AccessibleTree::shown(view->window());
+            QAccessibleInterface *control = AccessibleTree::named(heard, c.control);
+            ASSERT_TRUE(control && control->actionInterface())
+                << AccessibleTree::names(heard).join(", ").toStdString();
+            EXPECT_FALSE(c.done(panel));
+            control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            clock.advance(1);
+            EXPECT_TRUE(c.done(panel));
+            clock.advance(10); // a cast's cooldown and confirmation are over
+        }
+    }
+
+    PlaybackSnapshot limited = playing("a");
+    limited.capabilities.canGoNext = false;
+    publish(limited);
+    spotify->commands.clear();
+    make().open();
+    ASSERT_TRUE(show({620, 222}));
+    QAccessibleInterface *next = AccessibleTree::named(AccessibleTree::shown(view->window()), "Next track");
+    ASSERT_TRUE(next);
+    next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    clock.advance(1);
+    EXPECT_TRUE(spotify->commands.isEmpty());
+}
+
+// A panel switched off is kept in a window that is not mapped: nothing in it
+// is shown to a reader, and a Press there does nothing.
+TEST_F(Surface, ASwitchedOffPanelIsNotShownToTheReaderAndTakesNoPress)
+{
+    publish(playing("a"));
+    PanelModel &panel = make();
+    ASSERT_TRUE(show({304, 32}));
+    QAccessibleInterface *header = QAccessible::queryAccessibleInterface(find("header"));
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->state().invisible);
+    view->window()->hide();
+    EXPECT_TRUE(header->state().invisible);
+    EXPECT_TRUE(AccessibleTree::shown(view->window()).isEmpty());
+    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(panel.isExpanded());
+
+    // Nor on an open one's controls.
+    make().open();
+    ASSERT_TRUE(show({620, 222}));
+    QAccessibleInterface *pause = AccessibleTree::named(AccessibleTree::shown(view->window()), "Pause");
+    ASSERT_TRUE(pause);
+    view->window()->hide();
+    pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    clock.advance(1);
+    EXPECT_TRUE(spotify->commands.isEmpty());
+
+    // Nor on a switched-off sidebar's tab.
+    PanelModel &sidebar = make(SurfaceKind::sidebar);
+    ASSERT_TRUE(show({20, 92}));
+    QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(find("sidebarTab"));
+    ASSERT_TRUE(tab);
+    view->window()->hide();
+    EXPECT_TRUE(tab->state().invisible);
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sidebar.isExpanded());
 }
 
 TEST_F(Surface, ReturnToTopIsDisabledAtHome)
