@@ -22,6 +22,16 @@ double CountedPosition::read(double now, bool playing, double duration, double l
     return counted;
 }
 
+void CountedPosition::loseSight(double now, double longestGap)
+{
+    const double elapsed = now - m_at;
+    if (m_playing && m_inSight && elapsed > 0 && elapsed <= longestGap) {
+        m_position += elapsed;
+        m_at = now;
+    }
+    m_inSight = false;
+}
+
 void CountedPosition::moveTo(double position, double now)
 {
     m_position = position;

@@ -5,8 +5,9 @@
 //
 // Time between two reads counts only when the earlier read saw it playing, the
 // player stayed in sight in between (not gone, the session not asleep) and the
-// reads lie no further apart than the reader's longest pause between them; any
-// other time is not counted, and the count goes on from where it stood. A
+// reads lie no further apart than the reader's longest pause between them (or
+// up to the moment it went out of sight, likewise); any other time is not
+// counted, and the count goes on from where it stood. A
 // count that reaches the track's end while the track plays on has started it
 // again; a paused one stands at the end.
 class CountedPosition {
@@ -21,6 +22,9 @@ public:
     void moveTo(double position, double now);
     // Nothing from here to the next read counts.
     void loseSight() { m_inSight = false; }
+    // Out of sight from `now` on: the time since the last read counts up to
+    // then, as a read then would have counted it, and nothing after.
+    void loseSight(double now, double longestGap);
 
     double position() const { return m_position; }
 

@@ -350,12 +350,13 @@ void SpotifyBridge::positionMoved(double position)
 
 void SpotifyBridge::lostSight()
 {
-    // Queued behind any read already asked for, so it falls between reads.
+    // Queued behind any read already asked for, so it falls between reads;
+    // the time it was still in sight counts up to the moment it went.
     QMetaObject::invokeMethod(
         m_context,
-        [this] {
+        [this, at = m_scheduler.now()] {
             if (m_estimate)
-                m_estimate->count.loseSight();
+                m_estimate->count.loseSight(at, PlaybackCoordinator::longestReadGap);
         },
         Qt::QueuedConnection);
 }

@@ -222,9 +222,11 @@ TEST(CoordinatorEndToEnd, ACountedPositionCountsNoTimeSpotifyWasOutOfSight)
         double away;
         std::function<void(World &)> leave, back;
         bool playsOn;
+        double playedAfterRead = 0; // before it left
     };
     const std::vector<Case> cases{
         {"quits for 40 s, back paused", 40, quit, restart("Paused"), false},
+        {"quits 3 s after a read, back paused", 40, quit, restart("Paused"), false, 3},
         {"quits for 10 s, back playing", 10, quit, restart("Playing"), true},
         {"asleep 40 s", 40, [](World &w) { emit w.workspace.willSleep(); },
             [](World &w) { emit w.workspace.didWake(); }, true},
@@ -260,14 +262,15 @@ TEST(CoordinatorEndToEnd, ACountedPositionCountsNoTimeSpotifyWasOutOfSight)
         pollFor(10);
         EXPECT_NEAR(coordinator.snapshot().position, 10, 1e-6);
 
+        clock.advance(c.playedAfterRead);
         c.leave(world);
         settle();
         pollFor(c.away);
         c.back(world);
         settle();
         EXPECT_EQ(coordinator.snapshot().isPlaying, c.playsOn);
-        EXPECT_NEAR(coordinator.snapshot().position, 10, 1e-6);
+        EXPECT_NEAR(coordinator.snapshot().position, 10 + c.playedAfterRead, 1e-6);
         pollFor(5);
-        EXPECT_NEAR(coordinator.snapshot().position, c.playsOn ? 15 : 10, 1e-6);
+        EXPECT_NEAR(coordinator.snapshot().position, (c.playsOn ? 15 : 10) + c.playedAfterRead, 1e-6);
     }
 }

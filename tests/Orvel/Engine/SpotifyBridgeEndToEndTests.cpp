@@ -426,6 +426,44 @@ TEST_F(EndToEnd, ACountedPositionSkipsGapsLongerThanThePollingAllowsAndUnanswere
     }
 }
 
+// Going out of sight (quit, asleep) ends the time seen playing there, not at
+// the read before it: what played up to then still counts, once.
+TEST_F(EndToEnd, ACountedPositionCountsPlayUpToTheMomentSpotifyWentOutOfSight)
+{
+    spotify.setProperty("Position", qlonglong(0));
+    spotify.setQuirk("stuckPosition");
+    struct Case {
+        const char *name;
+        bool playing;
+        double sinceRead; // from the last read to going out of sight
+        double counted;
+    };
+    const std::vector<Case> cases{
+        {"playing", true, 3, 3},
+        {"paused", false, 3, 0},
+        {"longer after a read than the polling leaves", true, 40, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        spotify.setMetadata({}); // the count starts afresh with the track
+        read();
+        spotify.setMetadata(FakeSpotify::track(id, "Song", 212'000'000));
+        spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+        read();
+        playFor(10);
+        if (!c.playing) {
+            spotify.setProperty("PlaybackStatus", QStringLiteral("Paused"));
+            read();
+        }
+        clock.advance(c.sinceRead);
+        bridge.lostSight();
+        clock.advance(2);
+        bridge.lostSight(); // told again: nothing more
+        clock.advance(40);
+        EXPECT_NEAR(read().get().position, 10 + c.counted, 1e-6);
+    }
+}
+
 // With repeat on the same track starts again at its end: so does its count.
 TEST_F(EndToEnd, ACountedPositionStartsAgainWhenTheTrackPlaysOnPastItsEnd)
 {
