@@ -81,7 +81,6 @@ Column {
                     title: WidgetSupport.guideButtonTitle
                     focusPolicy: Qt.StrongFocus
                     onClicked: page.dashboard.widgetGuide = true
-                    FocusMark {}
                 }
             }
             SettingRow {
@@ -93,7 +92,6 @@ Column {
                     title: Design.localized("Start again")
                     focusPolicy: Qt.StrongFocus
                     onClicked: Preferences.restartSetup()
-                    FocusMark {}
                 }
             }
             SettingRow {
@@ -129,7 +127,6 @@ Column {
                         focusPolicy: Qt.StrongFocus
                         // Each press starts its own connection task.
                         onClicked: PlaybackCoordinator.connect()
-                        FocusMark {}
                     }
                 }
             }

@@ -61,7 +61,6 @@ Column {
             glyph: "add"
             focusPolicy: Qt.StrongFocus
             onClicked: page.addShortcut()
-            FocusMark {}
         }
     }
 
@@ -175,7 +174,6 @@ Column {
                             enabled: entry.starEnabled
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.toggleSkill(entry.index)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "moveUp"
@@ -185,7 +183,6 @@ Column {
                             enabled: entry.canMoveUp
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.move(entry.index, -1)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "moveDown"
@@ -195,7 +192,6 @@ Column {
                             enabled: entry.canMoveDown
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.move(entry.index, 1)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "edit"
@@ -204,7 +200,6 @@ Column {
                             label: Design.localized("Edit")
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.dashboard.editing = page.model.shortcut(entry.index)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "remove"
@@ -213,7 +208,6 @@ Column {
                             label: Design.localized("Remove")
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.remove(entry.index)
-                            FocusMark {}
                         }
                     }
                     SectionRule {

@@ -119,6 +119,9 @@ Item {
                                                       Skinned.palette.accent.b, 0.45)
                             }
                             onClicked: root.perform(slot.modelData.operation)
+                            FocusMark {
+                                shapeRadius: 6
+                            }
                         }
                     }
 
@@ -139,6 +142,7 @@ Item {
                             }
                             Accessible.name: text
                             onClicked: root.perform(slot.modelData.operation)
+                            FocusMark {}
                         }
                     }
                 }

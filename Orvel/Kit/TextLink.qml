@@ -21,4 +21,6 @@ T.AbstractButton {
         font: SkinFonts.textLink(control.Skinned.skin)
         text: control.title
     }
+
+    FocusMark {}
 }

@@ -45,4 +45,7 @@ T.AbstractButton {
         text: Design.localized("Open in Spotify")
         active: control.hovered
     }
+    FocusMark {
+        shapeRadius: Math.min(control.radius, control.size / 2)
+    }
 }

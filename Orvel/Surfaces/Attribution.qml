@@ -30,4 +30,5 @@ T.AbstractButton {
         text: Design.localized("Open in Spotify")
         active: control.hovered
     }
+    FocusMark {}
 }

@@ -55,4 +55,8 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusMark {
+        shapeRadius: card.classico ? Radius.medium : 3
+    }
 }

@@ -111,6 +111,7 @@ Column {
                     text: Design.localized("Play %@", [entry.title])
                     active: button.hovered
                 }
+                FocusMark {}
             }
             SectionRule {
                 objectName: "rowRule"
