@@ -5,9 +5,8 @@ import Orvel.Shared
 
 // The one button style of the program's own buttons: dimmed when disabled,
 // brightened on hover, shrunk a little while pressed, ringed while the
-// keyboard is on it. Give it the label as
-// contentItem and pass the label's colours through lit() so hovering
-// brightens them:
+// keyboard is on it. Give it the label as contentItem and pass the label's
+// colours through lit() so hovering brightens them:
 //     PressFeedbackStyle { contentItem: Text { color: parent.lit(Skinned.palette.text) } }
 T.AbstractButton {
     id: control

@@ -166,7 +166,7 @@ TEST_F(SetupViews, ThePickerAssignsItsModeEvenWhenItIsSelected)
     EXPECT_EQ(item("standardCard")->height(), item("lightCard")->height());
 }
 
-TEST_F(SetupViews, TheGuideShowsThePreviewStepsAndNoteOnlyWithWidgetsAndBothButtonsDismiss)
+TEST_F(SetupViews, TheGuideShowsThePreviewStepsAndNoteOnlyWithWidgetsAndBothButtonsAndReturnDismiss)
 {
     PlatformFeatures::setCurrent(PlatformFeatures::macOS(14));
     show("import QtQuick\nimport Orvel\nWidgetGuideView { property int dismissals: 0; onDismiss: "
@@ -183,6 +183,12 @@ TEST_F(SetupViews, TheGuideShowsThePreviewStepsAndNoteOnlyWithWidgetsAndBothButt
     click("closeButton");
     click("gotItButton");
     EXPECT_EQ(view->item()->property("dismissals").toInt(), 2);
+    // Return presses a focused button; with none focused there is no default.
+    pressReturn();
+    EXPECT_EQ(view->item()->property("dismissals").toInt(), 2);
+    item("closeButton")->forceActiveFocus(Qt::TabFocusReason);
+    pressReturn();
+    EXPECT_EQ(view->item()->property("dismissals").toInt(), 3);
 
     PlatformFeatures::setCurrent(PlatformFeatures::macOS(13));
     show("import QtQuick\nimport Orvel\nWidgetGuideView {}");
