@@ -48,9 +48,11 @@ AutomationConsentBox::AutomationConsentBox(
 
     m_deny = new QPushButton(QStringLiteral("Don’t Allow"));
     m_allow = new QPushButton(QStringLiteral("Allow"));
+    // Enter presses the focused button, as on the desktop; the default is
+    // "Don't Allow", which has the focus when the question opens.
     m_deny->setDefault(true);
     m_deny->setAutoDefault(true);
-    m_allow->setAutoDefault(false);
+    m_allow->setAutoDefault(true);
     connect(m_allow, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_deny, &QPushButton::clicked, this, [this] { done(denied); });
 

@@ -80,6 +80,7 @@ ScrubberSlider {
 
     // Stands 4 points outside the scrubber; takes no hits.
     Rectangle {
+        objectName: "focusMark"
         anchors.fill: parent
         anchors.margins: -4
         visible: scrubber.activeFocus

@@ -19,6 +19,7 @@ PressFeedbackStyle {
     readonly property bool swapAnimated: Skinned.environment.allows("controls")
 
     text: style.label
+    cornerRadius: width / 2
     Accessible.name: style.label
     // Only the circle takes the pointer.
     containmentMask: QtObject {

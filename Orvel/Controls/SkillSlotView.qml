@@ -31,6 +31,7 @@ PressFeedbackStyle {
         hovering: slot.shownHovered
         castLevel: slot.Skinned.environment.level("skillCast")
     }
+    cornerRadius: style.radius
     readonly property ContextMenuModel menu: ContextMenuModel {
         items: slot.style.menu
         onTriggered: action => slot.perform(action)

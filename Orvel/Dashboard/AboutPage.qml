@@ -135,7 +135,6 @@ Column {
     component SupportLink: TextLink {
         id: link
         focusPolicy: Qt.StrongFocus
-        FocusMark {}
         contentItem: Text {
             textFormat: Text.PlainText
             color: page.Skinned.palette.accent

@@ -4,7 +4,7 @@ import Orvel.Shared
 
 // The scrolling column of the selected section's page: padded by the skin,
 // at most 880 wide with its padding, kept at the leading edge. Every section
-// opens at its top.
+// opens at its top, and scrolls to what the keyboard focuses.
 Item {
     id: pane
 
@@ -26,6 +26,10 @@ Item {
         contentHeight: page.y + page.height + pane.metrics.detailBottom
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
+
+        ScrollsToFocus {
+            flickable: flick
+        }
 
         Loader {
             id: page

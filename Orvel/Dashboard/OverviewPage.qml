@@ -83,7 +83,6 @@ Column {
                 title: Design.localized("Manage displays")
                 focusPolicy: Qt.StrongFocus
                 onClicked: page.showDisplaySettings()
-                FocusMark {}
             }
         }
         SettingRow {
@@ -95,7 +94,6 @@ Column {
                 title: WidgetSupport.guideButtonTitle
                 focusPolicy: Qt.StrongFocus
                 onClicked: page.showWidgetGuide()
-                FocusMark {}
             }
         }
     }
@@ -149,7 +147,6 @@ Column {
         Accessible.name: WidgetSupport.title
         onClicked: page.showWidgetGuide()
         contentItem: WidgetsCard {}
-        FocusMark {}
     }
     PressFeedbackStyle {
         id: manage
@@ -159,7 +156,6 @@ Column {
         focusPolicy: Qt.StrongFocus
         Accessible.name: Design.localized("Manage displays")
         onClicked: page.showDisplaySettings()
-        FocusMark {}
         contentItem: RowLayout {
             spacing: 7
             SymbolView {

@@ -80,7 +80,6 @@ Column {
                     title: WidgetSupport.guideButtonTitle
                     focusPolicy: Qt.StrongFocus
                     onClicked: page.dashboard.widgetGuide = true
-                    FocusMark {}
                 }
             }
             SettingRow {
@@ -92,7 +91,6 @@ Column {
                     title: Design.localized("Start again")
                     focusPolicy: Qt.StrongFocus
                     onClicked: Preferences.restartSetup()
-                    FocusMark {}
                 }
             }
             SettingRow {
@@ -128,7 +126,6 @@ Column {
                         focusPolicy: Qt.StrongFocus
                         // Each press starts its own connection task.
                         onClicked: PlaybackCoordinator.connect()
-                        FocusMark {}
                     }
                 }
             }

@@ -36,5 +36,4 @@ PressFeedbackStyle {
         elide: Text.ElideRight
     }
 
-    FocusMark {}
 }

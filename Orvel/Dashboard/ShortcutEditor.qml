@@ -5,8 +5,8 @@ import Orvel
 import Orvel.Shared
 
 // The sheet that adds a shortcut (`shortcut` null, `slot` the skill slot to
-// offer) or edits one: name, link, icon and skill slot. Return saves, Escape
-// cancels; neither button is ever disabled, an invalid form says so after
+// offer) or edits one: name, link, icon and skill slot. Return saves (on a
+// focused button it presses that button), Escape cancels; neither button is ever disabled, an invalid form says so after
 // the first Save.
 FocusScope {
     id: editor
@@ -27,8 +27,9 @@ FocusScope {
     Component.onCompleted: model.populate(editor.shortcut, editor.slot)
     Component.onDestruction: model.cancelLookup()
 
-    Keys.onReturnPressed: model.save()
-    Keys.onEnterPressed: model.save()
+    // Return presses the focused button; elsewhere it saves.
+    Keys.onReturnPressed: if (!FocusedButton.press(editor)) model.save()
+    Keys.onEnterPressed: if (!FocusedButton.press(editor)) model.save()
     Keys.onEscapePressed: model.cancel()
 
     SurfaceGround {
@@ -127,6 +128,7 @@ FocusScope {
                         readonly property bool chosen: modelData.glyph === editor.model.effectiveGlyph
                         objectName: "glyph-" + modelData.glyph
                         focusPolicy: Qt.StrongFocus
+                        cornerRadius: 8
                         text: modelData.name
                         Accessible.name: modelData.name
                         Accessible.description: chosen ? Design.localized("Selected") : Design.localized("Not selected")
@@ -154,7 +156,6 @@ FocusScope {
                             text: cell.modelData.name
                             active: cell.hovered
                         }
-                        FocusMark {}
                     }
                 }
             }
@@ -214,7 +215,6 @@ FocusScope {
                 title: Design.localized("Save shortcut")
                 focusPolicy: Qt.StrongFocus
                 onClicked: editor.model.save()
-                FocusMark {}
             }
         }
     }

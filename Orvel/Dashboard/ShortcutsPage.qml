@@ -60,7 +60,6 @@ Column {
             glyph: "add"
             focusPolicy: Qt.StrongFocus
             onClicked: page.addShortcut()
-            FocusMark {}
         }
     }
 
@@ -174,7 +173,6 @@ Column {
                             enabled: entry.starEnabled
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.toggleSkill(entry.index)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "moveUp"
@@ -184,7 +182,6 @@ Column {
                             enabled: entry.canMoveUp
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.move(entry.index, -1)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "moveDown"
@@ -194,7 +191,6 @@ Column {
                             enabled: entry.canMoveDown
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.move(entry.index, 1)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "edit"
@@ -203,7 +199,6 @@ Column {
                             label: Design.localized("Edit")
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.dashboard.editing = page.model.shortcut(entry.index)
-                            FocusMark {}
                         }
                         GlyphButton {
                             objectName: "remove"
@@ -212,7 +207,6 @@ Column {
                             label: Design.localized("Remove")
                             focusPolicy: Qt.StrongFocus
                             onClicked: page.model.remove(entry.index)
-                            FocusMark {}
                         }
                     }
                     SectionRule {

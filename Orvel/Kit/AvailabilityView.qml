@@ -118,6 +118,9 @@ Item {
                                                       Skinned.palette.accent.b, 0.45)
                             }
                             onClicked: root.perform(slot.modelData.operation)
+                            FocusMark {
+                                shapeRadius: 6
+                            }
                         }
                     }
 
@@ -138,6 +141,7 @@ Item {
                             }
                             Accessible.name: text
                             onClicked: root.perform(slot.modelData.operation)
+                            FocusMark {}
                         }
                     }
                 }

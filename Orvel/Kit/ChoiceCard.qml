@@ -21,6 +21,7 @@ PressFeedbackStyle {
     }
 
     text: title
+    cornerRadius: SurfaceStyle.fillRadius
     Accessible.name: style.accessibleName
     Accessible.description: style.accessibleValue
 

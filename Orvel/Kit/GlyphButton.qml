@@ -21,6 +21,7 @@ PressFeedbackStyle {
     }
 
     text: label
+    cornerRadius: style.radius
     Accessible.name: label
     Accessible.description: style.accessibilityValue
 

@@ -3,9 +3,9 @@ import Orvel
 import Orvel.Shared
 
 // The one button style of the program's own buttons: dimmed when disabled,
-// brightened on hover, shrunk a little while pressed. Give it the label as
-// contentItem and pass the label's colours through lit() so hovering
-// brightens them:
+// brightened on hover, shrunk a little while pressed, ringed while the
+// keyboard is on it. Give it the label as contentItem and pass the label's
+// colours through lit() so hovering brightens them:
 //     PressFeedbackStyle { contentItem: Text { color: parent.lit(Skinned.palette.text) } }
 KitButton {
     id: control
@@ -16,6 +16,8 @@ KitButton {
     property bool shownPressed: down
     // Animated towards the rules' brightness on hover.
     property real brightness: feedback.brightness
+    // The corner of the button's shape, which its focus ring follows.
+    property real cornerRadius: 3
     readonly property PressFeedback feedback: PressFeedback {
         enabled: control.enabled
         hovered: control.shownHovered
@@ -33,6 +35,10 @@ KitButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     opacity: feedback.opacity
     scale: feedback.scale
+
+    FocusMark {
+        shapeRadius: control.cornerRadius
+    }
 
     Behavior on scale {
         enabled: control.feedback.animation.enabled

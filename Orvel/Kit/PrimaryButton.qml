@@ -15,6 +15,7 @@ PressFeedbackStyle {
     }
 
     text: title
+    cornerRadius: height / 2
     leftPadding: style.horizontalPadding
     rightPadding: style.horizontalPadding
     topPadding: style.verticalPadding

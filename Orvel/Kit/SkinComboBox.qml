@@ -50,6 +50,10 @@ T.ComboBox {
         verticalAlignment: Text.AlignVCenter
     }
 
+    FocusMark {
+        shapeRadius: Radius.small
+    }
+
     background: Rectangle {
         implicitWidth: 140
         implicitHeight: 30

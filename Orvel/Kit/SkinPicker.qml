@@ -44,6 +44,7 @@ Column {
                 objectName: "card-" + modelData.skin
                 width: (cards.width - cards.spacing) / 2
                 text: modelData.title
+                cornerRadius: SurfaceStyle.fillRadius
                 Accessible.name: modelData.accessibleName
                 Accessible.description: modelData.accessibleValue
 

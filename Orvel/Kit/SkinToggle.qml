@@ -63,6 +63,7 @@ Item {
     // Switch template supplies its accessibility.
     T.Switch {
         id: platform
+        objectName: "switch"
         anchors.centerIn: parent
         visible: root.style.platformSwitch
         implicitWidth: root.style.trackWidth
@@ -74,6 +75,9 @@ Item {
         Accessible.name: root.label
 
         indicator: Drawing {}
+        FocusMark {
+            shapeRadius: height / 2
+        }
 
         onToggled: {
             const requested = checked;
@@ -86,6 +90,7 @@ Item {
     // Rivista: a drawn capsule.
     KitButton {
         id: drawn
+        objectName: "switch"
         anchors.centerIn: parent
         visible: !root.style.platformSwitch
         implicitWidth: root.style.trackWidth
@@ -100,5 +105,8 @@ Item {
         onClicked: root.toggled(!root.isOn)
 
         contentItem: Drawing {}
+        FocusMark {
+            shapeRadius: height / 2
+        }
     }
 }

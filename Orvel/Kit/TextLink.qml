@@ -20,4 +20,6 @@ KitButton {
         font: SkinFonts.textLink(control.Skinned.skin)
         text: control.title
     }
+
+    FocusMark {}
 }

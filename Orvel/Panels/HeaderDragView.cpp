@@ -88,6 +88,8 @@ void HeaderDragView::mousePressEvent(QMouseEvent *event)
     event->accept();
     // The panel became the key window with this press; the keys come here now.
     forceActiveFocus(Qt::MouseFocusReason);
+    // Focused already, it gets no new focus: the click still hides the ring.
+    setVisualFocus(false);
     m_pressed = true;
     m_moved = false;
     m_start = screenLocation(event);
@@ -150,6 +152,28 @@ void HeaderDragView::finish()
         if (!m_moved)
             m_model->open();
     }
+}
+
+void HeaderDragView::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    setVisualFocus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason);
+}
+
+void HeaderDragView::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    setVisualFocus(false);
+}
+
+void HeaderDragView::setVisualFocus(bool shown)
+{
+    if (m_visualFocus == shown)
+        return;
+    m_visualFocus = shown;
+    emit visualFocusChanged();
 }
 
 void HeaderDragView::keyPressEvent(QKeyEvent *event)

@@ -23,6 +23,9 @@ class HeaderDragView : public QQuickItem {
     // rested for restDelay. The header's help waits for it, so it is not left
     // behind where the press began.
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
+    // It has the focus from the keyboard (Tab or a shortcut), not from a
+    // click: the view draws the focus ring then, as for the kit's controls.
+    Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY visualFocusChanged)
 
 public:
     static constexpr double dragThreshold = 3.0;
@@ -40,6 +43,7 @@ public:
     bool dragEnabled() const { return m_dragEnabled; }
     void setDragEnabled(bool enabled);
     bool moving() const { return m_moving; }
+    bool visualFocus() const { return m_visualFocus; }
 
     // A press becomes a drag once the pointer is this far from where it went down.
     static bool isDrag(Point start, Point now);
@@ -48,6 +52,7 @@ signals:
     void modelChanged();
     void dragEnabledChanged();
     void movingChanged();
+    void visualFocusChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -56,6 +61,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void finish();
@@ -63,6 +70,7 @@ private:
     // A drag step: moving until the pointer rests again.
     void stepped();
     void setMoving(bool moving);
+    void setVisualFocus(bool shown);
     static QCoro::Task<void> restLater(Scheduler &scheduler, QPointer<HeaderDragView> view, TaskHandle self);
 
     QPointer<PanelModel> m_model;
@@ -71,5 +79,6 @@ private:
     bool m_moved = false;
     Point m_start;
     bool m_moving = false;
+    bool m_visualFocus = false;
     TaskHandle m_rest;
 };

@@ -139,6 +139,7 @@ SkinCard {
                 PressFeedbackStyle {
                     id: tryIt
                     objectName: "tryIt"
+                    cornerRadius: 7
                     enabled: page.model.canTry
                     text: Design.localized("Try it")
                     onClicked: page.model.tryIt()

@@ -6,8 +6,8 @@ import Orvel.Shared
 
 // The custom colour's dialog: a saturation and value field over the chosen
 // hue, the hue strip, the colour before and after, and its six digits to
-// type. OK (or Return) sets `selectedColor` and emits accepted(); Cancel
-// and Escape change nothing.
+// type. OK (or Return, unless it presses the focused button) sets
+// `selectedColor` and emits accepted(); Cancel and Escape change nothing.
 T.Popup {
     id: dialog
 
@@ -50,8 +50,8 @@ T.Popup {
         implicitHeight: column.implicitHeight + 2 * column.y
         focus: true
 
-        Keys.onReturnPressed: dialog.accept()
-        Keys.onEnterPressed: dialog.accept()
+        Keys.onReturnPressed: if (!FocusedButton.press(content)) dialog.accept()
+        Keys.onEnterPressed: if (!FocusedButton.press(content)) dialog.accept()
 
         SurfaceGround {
             anchors.fill: parent

@@ -38,6 +38,7 @@ Item {
             y: modelData.y
             width: modelData.width
             height: modelData.height
+            cornerRadius: 9
             text: modelData.accessibleName
             Accessible.name: modelData.accessibleName
             Accessible.description: modelData.accessibleValue

@@ -42,6 +42,7 @@ SkinCard {
             PressFeedbackStyle {
                 id: identifyButton
                 objectName: "identify"
+                cornerRadius: 5
                 text: Design.localized("Identify")
                 Accessible.name: text
                 onClicked: page.model.identify()
@@ -80,6 +81,7 @@ SkinCard {
                     PressFeedbackStyle {
                         id: scopeButton
                         objectName: "scopeButton"
+                        cornerRadius: 6
                         required property int index
                         readonly property var modelData: page.model.scopeChoices[index]
                         Layout.fillWidth: true

@@ -109,6 +109,7 @@ Column {
                     required property int index
                     readonly property var modelData: editor.model.glyphs[index]
                     objectName: "iconChoice"
+                    cornerRadius: 8
                     width: editor.model.glyphCell
                     height: editor.model.glyphCell
                     text: modelData.name

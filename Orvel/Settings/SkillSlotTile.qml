@@ -14,6 +14,7 @@ PressFeedbackStyle {
     Accessible.name: look.accessibleName ?? ""
     Accessible.description: Design.localized("Choose a favorite")
 
+    cornerRadius: 12
     contentItem: Column {
         spacing: 8
 

@@ -94,6 +94,7 @@ SkinCard {
         PressFeedbackStyle {
             id: resetButton
             objectName: "resetPositions"
+            cornerRadius: 6
             text: Design.localized("Reset all player positions")
             enabled: page.model.canResetPositions
             Accessible.name: text

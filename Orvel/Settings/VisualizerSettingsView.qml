@@ -132,6 +132,7 @@ SkinCard {
                 PressFeedbackStyle {
                     id: styleChip
                     objectName: "styleChip"
+                    cornerRadius: 12
                     required property int index
                     readonly property var modelData: page.model.styleChips[index]
                     Layout.fillWidth: true

@@ -76,6 +76,7 @@ RowLayout {
             border.width: 1
             border.color: row.Skinned.palette.stroke
         }
+        FocusMark {}
     }
     Text {
         textFormat: Text.PlainText

@@ -23,11 +23,15 @@ Item {
         anchors.fill: parent
     }
 
-    // Return presses the primary button only where it is the default action.
+    // Return presses the focused button; with none focused, the primary
+    // button where it is the default action.
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: view.visible && view.flow.returnActivates
-        onActivated: view.flow.primary()
+        enabled: view.visible
+        onActivated: {
+            if (!FocusedButton.press(view) && view.flow.returnActivates)
+                view.flow.primary();
+        }
     }
 
     ColumnLayout {
@@ -107,6 +111,10 @@ Item {
             contentHeight: page.y + page.height + 30
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentHeight > height
+
+            ScrollsToFocus {
+                flickable: flick
+            }
 
             Loader {
                 id: page
@@ -229,5 +237,6 @@ Item {
             font: SkinFonts.system(12)
             text: link.title
         }
+        FocusMark {}
     }
 }

@@ -25,6 +25,7 @@ PressFeedbackStyle {
     readonly property string accessibleHint: style.accessibleHint
 
     implicitWidth: 280
+    cornerRadius: Radius.medium
     text: style.title
     Accessible.role: Accessible.Button
     Accessible.name: style.title

@@ -32,6 +32,10 @@ T.Pane {
         solid: true
     }
 
+    // No default: Return presses only a focused button.
+    Keys.onReturnPressed: event => event.accepted = FocusedButton.press(guide)
+    Keys.onEnterPressed: event => event.accepted = FocusedButton.press(guide)
+
     contentItem: Column {
         spacing: 20
 

@@ -44,4 +44,7 @@ KitButton {
         text: Design.localized("Open in Spotify")
         active: control.hovered
     }
+    FocusMark {
+        shapeRadius: Math.min(control.radius, control.size / 2)
+    }
 }

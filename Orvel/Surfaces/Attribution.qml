@@ -29,4 +29,5 @@ KitButton {
         text: Design.localized("Open in Spotify")
         active: control.hovered
     }
+    FocusMark {}
 }

@@ -54,4 +54,8 @@ KitButton {
             }
         }
     }
+
+    FocusMark {
+        shapeRadius: card.classico ? Radius.medium : 3
+    }
 }

@@ -110,6 +110,7 @@ Column {
                     text: Design.localized("Play %@", [entry.title])
                     active: button.hovered
                 }
+                FocusMark {}
             }
             SectionRule {
                 objectName: "rowRule"

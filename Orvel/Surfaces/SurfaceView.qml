@@ -476,6 +476,11 @@ Item {
                                 anchors.fill: parent
                                 model: surface.model
                                 dragEnabled: Preferences.dragEnabled
+                                // Inside the strip: the folded window ends at its edge.
+                                FocusMark {
+                                    anchors.margins: 2
+                                    shapeRadius: Math.max(0, surface.rules.headerBottomRadius - 5)
+                                }
                             }
                             HoverHandler {
                                 id: headerHover

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <tuple>
 
 // The dashboard window's content in each section and state, and the
 // now-playing card alone.
@@ -145,6 +146,15 @@ QList<Scene> dashboardScenes()
         },
         QSize(960, 1000));
     scenes << dashboard("appearance", DashboardSection::personalization, {}, QSize(960, 1100));
+    // The keyboard on controls below the fold: the page scrolls to them.
+    for (const auto &[state, name, index] : {std::tuple{"appearance-focused-colour", "paletteChip", 3},
+             std::tuple{"appearance-focused-switch", "switch", 2}}) {
+        for (Scene scene : dashboard(state, DashboardSection::personalization)) {
+            scene.act = [name = QString(name), index = index](
+                            ScriptedState &, QQuickItem *root) { focusByKeyboard(root, name, index); };
+            scenes << scene;
+        }
+    }
     scenes << dashboard("about", DashboardSection::about, playing);
     scenes << dashboard("setup", DashboardSection::overview,
         [](ScriptedState &state) { state.root().preferences().restartSetup(); });

@@ -98,6 +98,19 @@ void restPointerOn(ScriptedState &state, QQuickItem *item)
     state.scheduler.advance(HelpTip::delay + 0.1);
 }
 
+void focusByKeyboard(QQuickItem *root, const QString &name, int index)
+{
+    QList<QQuickItem *> pending{root};
+    while (root && !pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name && item->isVisible() && index-- == 0) {
+            item->forceActiveFocus(Qt::TabFocusReason);
+            return;
+        }
+        pending << item->childItems();
+    }
+}
+
 QList<Scene> popupScenes()
 {
     QList<Scene> scenes;

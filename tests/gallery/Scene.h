@@ -127,6 +127,9 @@ QList<Scene> popupScenes();
 // pointer over the item, or the help tip once the pointer has rested on it.
 void openContextMenu(QQuickItem *item);
 void restPointerOn(ScriptedState &state, QQuickItem *item);
+// The keyboard's focus on the `index`th shown item named `name` below
+// `root` (in the order of the item tree), as Tab leaves it.
+void focusByKeyboard(QQuickItem *root, const QString &name, int index = 0);
 
 // Every scene, in the order the gallery renders them.
 QList<Scene> allScenes();

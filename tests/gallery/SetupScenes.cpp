@@ -167,6 +167,28 @@ QList<Scene> setupScenes()
         },
         steps(2));
 
+    // The keyboard on a card, on an animation card below the fold (scrolled
+    // to), and on the footer's buttons.
+    const auto focusing = [](const QString &name, int index = 0, int step = 0) -> Act {
+        return [name, index, step](ScriptedState &state, QQuickItem *root) {
+            steps(step)(state, root);
+            focusByKeyboard(root, name, index);
+        };
+    };
+    scenes << guide(
+        "focused-card", [](ScriptedState &) { widgets(true); }, focusing("notchCard"));
+    scenes << guide(
+        "focused-animation-card", [](ScriptedState &) { widgets(true); }, focusing("presetCard", 2));
+    scenes << guide(
+        "focused-continue", [](ScriptedState &) { widgets(true); }, focusing("primaryButton"));
+    scenes << guide(
+        "focused-back", [](ScriptedState &state) { availability(state, PlayerAvailability::notRunning); },
+        focusing("backButton", 0, 1));
+    scenes << guide(
+        "focused-set-up-later",
+        [](ScriptedState &state) { availability(state, PlayerAvailability::notRunning); },
+        focusing("setUpLaterButton", 0, 1));
+
     const QmlSource guideSheet("import QtQuick\nimport Orvel\nWidgetGuideView {}");
     scenes << bothSkins(
         "WidgetGuideView", "supported", guideSheet, {}, [](ScriptedState &) { widgets(true); });

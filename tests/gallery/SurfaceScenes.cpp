@@ -3,11 +3,13 @@
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
 #include "Scene.h"
+#include "SpotifyLink.h"
 #include "SystemAppearance.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
 #include <stdexcept>
+#include <tuple>
 
 // The player surfaces over a real panel model: the top player folded,
 // hovered, peeking, announcing and expanded (down and up) in every
@@ -319,6 +321,30 @@ QList<Scene> surfaceScenes()
         sidebar(p);
         open(p);
     }));
+    // The keyboard on the folded header, the open player's play button and
+    // the sidebar's first shortcut.
+    for (const auto &[stateName, name, change] :
+        std::initializer_list<std::tuple<const char *, const char *, std::function<void(Panel &)>>>{
+            {"foldedFocusedHeader", "dragHandle", [](Panel &) {}}, {"expandedFocusedPlay", "playPause", open},
+            {"sidebarFocusedShortcut", "shortcutRow", [&](Panel &p) {
+                 sidebar(p);
+                 open(p);
+                 p.more = [](ScriptedState &state) {
+                     state.shortcuts << MusicShortcut(
+                         QUuid(QStringLiteral("{00000000-0000-4000-8000-000000000001}")),
+                         QStringLiteral("Morning Coffee"),
+                         *SpotifyLink::parse(QStringLiteral("spotify:playlist:37i9dQZF1DX6ziVCJnEm59")),
+                         SkillGlyph::coffee);
+                 };
+             }}}) {
+        for (Scene scene : surface(stateName, with(change))) {
+            scene.act = [name = QString(name)](ScriptedState &state, QQuickItem *root) {
+                state.scheduler.advance(1);
+                focusByKeyboard(root, name);
+            };
+            scenes << scene;
+        }
+    }
     scenes << surface("sidebarNotRunning", with([&](Panel &p) {
         sidebar(p);
         open(p);

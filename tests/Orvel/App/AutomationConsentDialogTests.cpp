@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 // Only the two buttons answer the consent question; a dismissed question is
 // asked again next time.
@@ -55,6 +56,41 @@ TEST(AutomationConsentBox, ADismissedPromptRecordsNothingAndAsksAgainNextTime)
     EXPECT_EQ(permission.askAgain(QStringLiteral("com.spotify.client")), std::nullopt);
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(QFile::exists(home.path("automation.json")));
+}
+
+// Enter presses the button the keyboard is on, as on the desktop, and the
+// answer is stored; with neither button focused it goes to the default.
+TEST(AutomationConsentBox, EnterPressesTheFocusedButtonAndOtherwiseTheDefault)
+{
+    enum class Focus { allow, deny, none };
+    const std::tuple<Focus, Qt::Key, bool> cases[] = {{Focus::allow, Qt::Key_Return, true},
+        {Focus::allow, Qt::Key_Enter, true}, {Focus::deny, Qt::Key_Return, false},
+        {Focus::none, Qt::Key_Return, false}, {Focus::none, Qt::Key_Enter, false}};
+    for (const auto &[focus, key, allowed] : cases) {
+        SCOPED_TRACE(int(focus));
+        TemporaryHome home;
+        const AutomationConsentRecord record(home.path("automation.json"));
+        const AutomationPermission permission(record, automationConsentDialog());
+        QTimer::singleShot(0, qApp, [&, focus = focus, key = key] {
+            auto *box = qobject_cast<AutomationConsentBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            box->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            QPushButton *wanted = focus == Focus::allow ? box->allowButton() : box->denyButton();
+            const auto type = [box](Qt::Key typed) {
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, typed);
+            };
+            // Tab to the button, as a keyboard user does.
+            for (int i = 0; i < 3 && box->focusWidget() != wanted; ++i)
+                type(Qt::Key_Tab);
+            EXPECT_EQ(box->focusWidget(), wanted);
+            if (focus == Focus::none)
+                wanted->clearFocus();
+            type(key);
+        });
+        EXPECT_EQ(permission.askAgain(QStringLiteral("com.spotify.client")), allowed);
+        EXPECT_EQ(record.answer(QStringLiteral("com.spotify.client")), allowed);
+    }
 }
 
 // The question stands on the app's popup panel in each skin, its words and

@@ -129,6 +129,30 @@ TEST_F(DashboardPages, EscapeSavesNothingAndReturnSavesFromATextField)
     EXPECT_FALSE(sheet()->property("visible").toBool());
 }
 
+// Return on a focused button of the sheet presses that button, not Save:
+// Cancel closes it unsaved, an icon is chosen and the sheet stays.
+TEST_F(DashboardPages, ReturnPressesTheSheetsFocusedButtonNotSave)
+{
+    for (const char *focus : {"cancel", "glyph-heart"}) {
+        SCOPED_TRACE(focus);
+        open(DashboardSection::shortcuts);
+        activate();
+        click("addShortcut");
+        editor()->setTitle(QStringLiteral("Kept"));
+        editor()->setLink(albumLink);
+        inWindow(focus)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view->window(), Qt::Key_Return);
+        EXPECT_TRUE(root.coordinator().shortcuts().isEmpty());
+        const bool chooser = QString(focus) == "glyph-heart";
+        EXPECT_EQ(sheet()->property("visible").toBool(), chooser);
+        if (chooser) {
+            ASSERT_TRUE(editor());
+            EXPECT_EQ(editor()->property("effectiveGlyph").toString(), "heart");
+            QTest::keyClick(view->window(), Qt::Key_Escape);
+        }
+    }
+}
+
 TEST_F(DashboardPages, TabWalksTheSheetInOrderAndArrowsMoveTheSlot)
 {
     open(DashboardSection::shortcuts);
@@ -237,5 +261,37 @@ TEST_F(DashboardPages, AppearanceKeepsOneOrderInBothSkins)
             last = item(block)->y();
         }
         EXPECT_TRUE(visibleTexts(page()).contains("Visual effects"));
+    }
+}
+
+// Tab through the Appearance page in a short window: each control the
+// keyboard reaches is ringed and scrolled into the page's view.
+TEST_F(DashboardPages, TabKeepsEveryFocusedControlOfAppearanceRingedAndInView)
+{
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        SCOPED_TRACE(toRawValue(skin).toStdString());
+        view.reset();
+        root.preferences().setSkin(skin);
+        root.dashboardState().setSection(DashboardSection::personalization);
+        show(960, 560);
+        activate();
+        QQuickItem *scroll = item("detailScroll");
+        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        const QRectF window(QPointF(), view->window()->size());
+        int inPage = 0;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(view->window(), Qt::Key_Tab);
+            QQuickItem *focused = view->window()->activeFocusItem();
+            ASSERT_TRUE(focused);
+            const QString what = focused->objectName() + " " + focused->property("text").toString() + " "
+                + focused->metaObject()->className();
+            const QRectF at = focused->mapRectToScene(focused->boundingRect());
+            const bool onPage = scroll->isAncestorOf(focused);
+            inPage += onPage;
+            EXPECT_TRUE((onPage ? viewport : window).contains(at)) << what.toStdString();
+            QQuickItem *mark = named(focused, "focusMark");
+            EXPECT_TRUE(mark && mark->isVisible()) << what.toStdString();
+        }
+        EXPECT_GE(inPage, 20);
     }
 }

@@ -155,3 +155,23 @@ TEST_F(HeaderDragViewTest, ALostGrabFinishesThePress)
     EXPECT_EQ(log.last(), "end");
     EXPECT_FALSE(model.isDragging());
 }
+
+// The header shows the keyboard's focus as the kit's controls do: when Tab
+// or a shortcut brought it there, not a click.
+TEST_F(HeaderDragViewTest, OnlyFocusFromTheKeyboardIsShown)
+{
+    ASSERT_TRUE(handle) << harness.errors().toStdString();
+    const std::pair<Qt::FocusReason, bool> cases[]
+        = {{Qt::TabFocusReason, true}, {Qt::BacktabFocusReason, true}, {Qt::ShortcutFocusReason, true},
+            {Qt::MouseFocusReason, false}, {Qt::OtherFocusReason, false}};
+    for (const auto &[reason, shown] : cases) {
+        SCOPED_TRACE(int(reason));
+        handle->forceActiveFocus(reason);
+        EXPECT_EQ(handle->property("visualFocus").toBool(), shown);
+        handle->setFocus(false);
+        EXPECT_FALSE(handle->property("visualFocus").toBool());
+    }
+    handle->forceActiveFocus(Qt::TabFocusReason);
+    press();
+    EXPECT_FALSE(handle->property("visualFocus").toBool());
+}

@@ -422,6 +422,11 @@ TEST_F(CustomColorDialog, EscapeAndCancelLeaveTheStoredColourAndTheNextOpeningSh
     const std::function<void()> dismissals[] = {
         [&] { QTest::keyClick(view->window(), Qt::Key_Escape); },
         [&] { click(dialogItem("cancel")); },
+        // Return on the focused Cancel presses it, not OK.
+        [&] {
+            dialogItem("cancel")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(view->window(), Qt::Key_Return);
+        },
     };
     for (const auto &dismiss : dismissals) {
         open();

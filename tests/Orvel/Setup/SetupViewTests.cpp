@@ -166,7 +166,7 @@ TEST_F(SetupViews, ThePickerAssignsItsModeEvenWhenItIsSelected)
     EXPECT_EQ(item("standardCard")->height(), item("lightCard")->height());
 }
 
-TEST_F(SetupViews, TheGuideShowsThePreviewStepsAndNoteOnlyWithWidgetsAndBothButtonsDismiss)
+TEST_F(SetupViews, TheGuideShowsThePreviewStepsAndNoteOnlyWithWidgetsAndBothButtonsAndReturnDismiss)
 {
     PlatformFeatures::setCurrent(PlatformFeatures::macOS(14));
     show("import QtQuick\nimport Orvel\nWidgetGuideView { property int dismissals: 0; onDismiss: "
@@ -183,6 +183,12 @@ TEST_F(SetupViews, TheGuideShowsThePreviewStepsAndNoteOnlyWithWidgetsAndBothButt
     click("closeButton");
     click("gotItButton");
     EXPECT_EQ(view->item()->property("dismissals").toInt(), 2);
+    // Return presses a focused button; with none focused there is no default.
+    pressReturn();
+    EXPECT_EQ(view->item()->property("dismissals").toInt(), 2);
+    item("closeButton")->forceActiveFocus(Qt::TabFocusReason);
+    pressReturn();
+    EXPECT_EQ(view->item()->property("dismissals").toInt(), 3);
 
     PlatformFeatures::setCurrent(PlatformFeatures::macOS(13));
     show("import QtQuick\nimport Orvel\nWidgetGuideView {}");
@@ -252,6 +258,58 @@ TEST_F(SetupViews, OnTheSpotifyStepReturnStartsNothingAndMissingSpotifyStillOffe
     EXPECT_EQ(item("installedSymbol")->property("name").toString(), "checkmark.circle");
     EXPECT_TRUE(shown(item("permissionHelp")));
     EXPECT_TRUE(shown(item("automationLink")));
+}
+
+// On a focused footer button Return presses it, not the default.
+TEST_F(SetupViews, ReturnPressesTheFocusedFooterButton)
+{
+    const std::pair<const char *, int> cases[] = {{"setUpLaterButton", 2}, {"backButton", 0}};
+    for (const auto &[button, step] : cases) {
+        SCOPED_TRACE(button);
+        publish(PlayerAvailability::notRunning);
+        root.preferences().restartSetup();
+        showDashboard();
+        click("primaryButton");
+        ASSERT_EQ(flow()->property("step").toInt(), 1);
+        view->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        item(button)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view->window(), Qt::Key_Return);
+        EXPECT_EQ(flow()->property("step").toInt(), step);
+    }
+}
+
+// Tab through the first step in a short window: each control the keyboard
+// reaches is ringed and scrolled into the page area's view.
+TEST_F(SetupViews, TabKeepsEveryFocusedControlOfTheFirstStepRingedAndInView)
+{
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        SCOPED_TRACE(toRawValue(skin).toStdString());
+        root.preferences().setSkin(skin);
+        root.preferences().restartSetup();
+        showDashboard(960, 600);
+        view->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        QQuickItem *area = item("pageArea");
+        const QRectF viewport = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        const QRectF window(QPointF(), view->window()->size());
+        int inPage = 0;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(view->window(), Qt::Key_Tab);
+            QQuickItem *focused = view->window()->activeFocusItem();
+            ASSERT_TRUE(focused);
+            const std::string what
+                = (focused->objectName() + " " + focused->property("text").toString()).toStdString();
+            const bool onPage = area->isAncestorOf(focused);
+            inPage += onPage;
+            EXPECT_TRUE(
+                (onPage ? viewport : window).contains(focused->mapRectToScene(focused->boundingRect())))
+                << what;
+            QQuickItem *mark = named(focused, "focusMark");
+            EXPECT_TRUE(mark && mark->isVisible()) << what;
+        }
+        EXPECT_GE(inPage, 8);
+    }
 }
 
 TEST_F(SetupViews, TheSurfacesStepFollowsTheSwitchesAtOnce)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// What the keyboard does in a dialog: Return and Enter press the button
+// that has the focus, as on the desktop; only with no button focused do they
+// go to the dialog's default.
+//     Keys.onReturnPressed: if (!FocusedButton.press(dialog)) dialog.accept()
+class FocusedButton : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    // Presses the focused button inside `scope` as Space would (a switch
+    // flips, a button clicks); false when the focus is on no enabled button there.
+    static bool pressIn(QQuickItem *scope);
+    Q_INVOKABLE bool press(QQuickItem *scope) const { return pressIn(scope); }
+};
+
+// Keeps the keyboard's focus in sight on a scrolling page: when the focus
+// moves to an item inside the flickable, its content scrolls the least that
+// shows the item whole with a margin, or the item's start when it is taller
+// than the view.
+//     Flickable { id: flick; ScrollsToFocus { flickable: flick } }
+class ScrollsToFocus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
+
+public:
+    // Room kept around the focused item, its focus ring included.
+    static constexpr double margin = 12;
+
+    // The content offset that shows [start, end] (in the view's coordinates,
+    // the view spanning [0, viewport]) after the least scroll from `offset`,
+    // kept within [lowest, highest].
+    static double offsetShowing(
+        double offset, double viewport, double start, double end, double lowest, double highest);
+
+    using QObject::QObject;
+    QQuickItem *flickable() const { return m_flickable; }
+    void setFlickable(QQuickItem *flickable);
+
+signals:
+    void flickableChanged();
+
+private:
+    void follow(QQuickWindow *window);
+    void show();
+
+    QPointer<QQuickItem> m_flickable;
+    QMetaObject::Connection m_windowChange;
+    QMetaObject::Connection m_focusChange;
+};
