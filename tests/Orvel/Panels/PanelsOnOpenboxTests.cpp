@@ -112,13 +112,9 @@ protected:
             const QQuickItem *header = playerItem("dragHandle");
             return playerModel().isExpanded() && inputFocus() == player().window().winId() && header
                 && header->hasActiveFocus();
-        })) << playerModel().isExpanded()
-            << " focus " << inputFocus() << " player " << player().window().winId() << " active "
-            << player().window().isActive() << " header "
-            << (playerItem("dragHandle") && playerItem("dragHandle")->hasActiveFocus()) << " item "
-            << (player().window().activeFocusItem()
-                       ? qPrintable(player().window().activeFocusItem()->objectName())
-                       : "-");
+        })) << "open "
+            << playerModel().isExpanded() << ", keys in " << inputFocus() << ", the player is "
+            << player().window().winId();
     }
     static bool moveTo(QPoint to)
     {
@@ -602,9 +598,8 @@ TEST_F(PanelsOnOpenbox, ShowPlayerGivesThePlayerTheKeyboardAndEscapeGivesItBackT
     EXPECT_TRUE(restUntil([&] {
         return !playerModel().isExpanded() && player().window().height() < open.height()
             && inputFocus() == other.id() && X11Desktop::instance()->activeWindow() == other.id();
-    })) << playerModel().isExpanded()
-        << " " << player().window().height() << " " << inputFocus() << " " << other.id() << " "
-        << X11Desktop::instance()->activeWindow();
+    })) << "open "
+        << playerModel().isExpanded() << ", keys in " << inputFocus() << ", not " << other.id();
     EXPECT_TRUE(X11Server::within2s([&] { return !player().window().isActive(); }));
 }
 
