@@ -192,6 +192,6 @@ void PanelInteraction::endInteraction()
 
 void PanelInteraction::collapseIfAllowed()
 {
-    if (!m_hovered && !m_pinned && m_interactionCount == 0)
+    if (!m_hovered && !m_pinned && m_interactionCount == 0 && !m_heldByKeyboard)
         m_expanded = false;
 }

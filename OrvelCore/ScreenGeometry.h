@@ -93,23 +93,29 @@ private:
     double available() const;
 };
 
-// The open, pinned and hovered state of one panel, and how many interactions
-// inside it (begun and ended in pairs) keep it open.
+// The open, pinned and hovered state of one panel, how many interactions
+// inside it (begun and ended in pairs) keep it open, and whether the keyboard
+// that opened it holds it.
 class PanelInteraction {
 public:
     bool expanded() const { return m_expanded; }
     bool pinned() const { return m_pinned; }
     bool hovered() const { return m_hovered; }
     int interactionCount() const { return m_interactionCount; }
+    bool heldByKeyboard() const { return m_heldByKeyboard; }
 
     void pointer(bool inside) { m_hovered = inside; }
     void open() { m_expanded = true; }
-    void fold() { m_expanded = false; }
+    // Opened by a key: open while the keyboard stays in the panel, whatever the pointer does off it.
+    void openByKeyboard() { m_expanded = m_heldByKeyboard = true; }
+    // The keyboard left, or the pointer came onto the panel: the pointer's rules hold again.
+    void releaseKeyboard() { m_heldByKeyboard = false; }
+    void fold() { m_expanded = m_heldByKeyboard = false; }
     // Pinning also opens; unpinning leaves the panel as it is.
     void togglePin();
     void beginInteraction() { ++m_interactionCount; }
     void endInteraction();
-    // Folds unless the pointer, a pin or a running interaction holds the panel open.
+    // Folds unless the pointer, a pin, a running interaction or the keyboard holds the panel open.
     void collapseIfAllowed();
     void dismiss() { *this = PanelInteraction(); }
 
@@ -120,4 +126,5 @@ private:
     bool m_pinned = false;
     bool m_hovered = false;
     int m_interactionCount = 0;
+    bool m_heldByKeyboard = false;
 };

@@ -4,6 +4,11 @@
 
 Desktop::~Desktop() = default;
 
+void PlainDesktop::giveKeyboard(QWindow &window)
+{
+    window.requestActivate();
+}
+
 void PlainDesktop::raise(QWindow &window)
 {
     window.raise();

@@ -33,6 +33,8 @@ public:
     // Hands the keyboard to that window while it still exists, else to the
     // window the window manager would choose; never to the root.
     virtual void giveFocusBack(WindowId window) = 0;
+    // Hands the keyboard to this shown window of ours at once, as a press on it would.
+    virtual void giveKeyboard(QWindow &window) = 0;
     // The window manager's name (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window); empty when none says.
     virtual QString windowManager() const { return {}; }
     // The window manager keeps a panel of the dock type below a full-screen
@@ -61,4 +63,5 @@ public:
     void raise(QWindow &window) override;
     WindowId activeWindow() const override { return 0; }
     void giveFocusBack(WindowId) override { }
+    void giveKeyboard(QWindow &window) override;
 };

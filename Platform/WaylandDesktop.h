@@ -21,6 +21,7 @@ public:
     void raise(QWindow &window) override { m_x11.raise(window); }
     WindowId activeWindow() const override { return m_x11.activeWindow(); }
     void giveFocusBack(WindowId window) override { m_x11.giveFocusBack(window); }
+    void giveKeyboard(QWindow &window) override { m_x11.giveKeyboard(window); }
     QString windowManager() const override { return m_x11.windowManager(); }
     bool lowersDocksUnderFullScreen() const override;
 

@@ -652,6 +652,15 @@ Desktop::WindowId X11Desktop::activeWindow() const
     return active.front();
 }
 
+void X11Desktop::giveKeyboard(QWindow &window)
+{
+    auto *c = static_cast<xcb_connection_t *>(m_connection);
+    // Qt asks with the time of the last event it saw, which loses to any later change of focus (the
+    // window manager's, after another program's menu closed): the current time always holds.
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window.winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void X11Desktop::giveFocusBack(WindowId window)
 {
     auto *c = static_cast<xcb_connection_t *>(m_connection);

@@ -58,6 +58,7 @@ public:
     void raise(QWindow &window) override;
     WindowId activeWindow() const override;
     void giveFocusBack(WindowId window) override;
+    void giveKeyboard(QWindow &window) override;
     QString windowManager() const override { return m_windowManager; }
 
 private:

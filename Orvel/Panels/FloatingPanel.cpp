@@ -67,15 +67,20 @@ void PanelHostingView::keyPressEvent(QKeyEvent *event)
     escape();
 }
 
-void PanelHostingView::mousePressEvent(QMouseEvent *event)
+void PanelHostingView::takeKeyboard()
 {
     // Qt refuses to activate a window that accepts no focus: lift that first.
-    if (flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
-        if (takingFocus)
-            takingFocus();
-        setFlag(Qt::WindowDoesNotAcceptFocus, false);
-        requestActivate();
-    }
+    if (!flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    if (takingFocus)
+        takingFocus();
+    setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    requestActivate();
+}
+
+void PanelHostingView::mousePressEvent(QMouseEvent *event)
+{
+    takeKeyboard();
     QQuickWindow::mousePressEvent(event);
 }
 
@@ -83,6 +88,8 @@ void PanelHostingView::focusOutEvent(QFocusEvent *event)
 {
     QQuickWindow::focusOutEvent(event);
     setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    if (focusLost)
+        focusLost();
 }
 
 // Draws nothing and only takes the pointer: where XWayland follows the pointer
@@ -144,6 +151,10 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
             escape();
     };
     m_window->takingFocus = [this] { m_focusBefore = m_desktop.activeWindow(); };
+    m_window->focusLost = [this] {
+        if (keyboardLeft)
+            keyboardLeft();
+    };
     X11Desktop::floatAboveWindows(*m_window);
     m_drawn = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] {
         if (std::exchange(m_windowDrawn, true) || !m_reach)
@@ -191,6 +202,7 @@ FloatingPanel::~FloatingPanel()
     m_window->pointerMoved = nullptr;
     m_window->escape = nullptr;
     m_window->takingFocus = nullptr;
+    m_window->focusLost = nullptr;
     delete m_content.data();
 }
 
@@ -403,6 +415,15 @@ void FloatingPanel::keepAboveManagedWindows()
         if (m_reach && m_reach->isVisible())
             X11Desktop::stackAbove(*m_reach, *m_window);
     }
+}
+
+void FloatingPanel::applyMakeKey()
+{
+    // Kept away or ordered out, it has no keys to take.
+    if (!m_window->isVisible())
+        return;
+    m_window->takeKeyboard();
+    m_desktop.giveKeyboard(*m_window);
 }
 
 void FloatingPanel::applyResignKey()

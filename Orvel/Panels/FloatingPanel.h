@@ -15,9 +15,10 @@ class QQmlEngine;
 class Screens;
 
 // The Qt window of a floating panel, hosting its QML view. It reports the
-// pointer entering, moving and leaving and an Escape no view took, and becomes the
-// key window when pressed (so the header's keys arrive); losing the focus
-// makes it refuse the focus again, so showing or hovering it never steals it.
+// pointer entering, moving and leaving, an Escape no view took and the focus
+// leaving, and becomes the key window when pressed (so the header's keys
+// arrive) or asked; losing the focus makes it refuse the focus again, so
+// showing or hovering it never steals it.
 class PanelHostingView final : public QQuickWindow {
 public:
     PanelHostingView();
@@ -27,6 +28,11 @@ public:
     std::function<void()> escape;
     // A press is about to take the keyboard.
     std::function<void()> takingFocus;
+    // The keyboard focus left the window.
+    std::function<void()> focusLost;
+
+    // Takes the keyboard as a press does.
+    void takeKeyboard();
 
 protected:
     bool event(QEvent *event) override;
@@ -78,6 +84,7 @@ protected:
     void applyIgnoresMouseEvents(bool ignores) override;
     void applyVisible(bool visible) override;
     void applyClose() override;
+    void applyMakeKey() override;
     void applyResignKey() override;
     void applyReach(const Rect &reach) override;
     bool drawnAt(Point point) const override;

@@ -186,7 +186,7 @@ void HeaderDragView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (m_model)
-            m_model->open();
+            m_model->openByKeyboard();
         return;
     case Qt::Key_Escape:
         if (m_model)

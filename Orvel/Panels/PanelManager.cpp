@@ -4,6 +4,7 @@
 #include "Preferences.h"
 #include "Screens.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -124,12 +125,29 @@ void PanelManager::showPlayer()
     }
     preferences().setNotchEnabled(true);
     rebuild();
+    std::set<std::uint32_t> primary;
+    for (const ScreenInfo &screen : m_services.windows.screens->screens()) {
+        if (screen.primary)
+            primary.insert(screen.number);
+    }
+    std::vector<std::pair<std::uint32_t, SurfaceWindow *>> players;
     for (const auto &[number, windows] : m_surfaces) {
         for (const auto &window : windows) {
             if (window->model().kind() == SurfaceKind::notch && window->panel().isVisible())
-                window->model().open();
+                players.emplace_back(number, window.get());
         }
     }
+    if (players.empty())
+        return;
+    // One window has the keyboard: the player on the primary display, else the first one shown.
+    const auto onPrimary = std::find_if(
+        players.begin(), players.end(), [&](const auto &p) { return primary.contains(p.first); });
+    SurfaceWindow *keyed = (onPrimary == players.end() ? players.front() : *onPrimary).second;
+    for (const auto &[number, window] : players) {
+        if (window != keyed)
+            window->model().open();
+    }
+    keyed->takeKeyboard();
 }
 
 void PanelManager::stop()

@@ -172,6 +172,31 @@ void PanelModel::open()
     fireChange();
 }
 
+void PanelModel::openByKeyboard()
+{
+    // A panel already open is the pointer's, or a pin's: the keyboard takes no hold on it.
+    const bool opening = !isExpanded();
+    m_settledAfterMove = false;
+    dismissAnnouncement();
+    changeInteraction([opening](PanelInteraction &i) { opening ? i.openByKeyboard() : i.open(); });
+    fireChange();
+    emit openedByKeyboard();
+}
+
+void PanelModel::pointerMovedOver()
+{
+    changeInteraction([](PanelInteraction &i) { i.releaseKeyboard(); });
+}
+
+void PanelModel::keyboardLeft()
+{
+    if (!heldByKeyboard())
+        return;
+    changeInteraction([](PanelInteraction &i) { i.releaseKeyboard(); });
+    // Folds after the leave delay unless the pointer is on it.
+    hover(hovered());
+}
+
 void PanelModel::collapse()
 {
     m_hoverTask.cancel();

@@ -79,6 +79,7 @@ public:
     bool pinned() const { return m_interaction.pinned(); }
     bool hovered() const { return m_interaction.hovered(); }
     int interactionCount() const { return m_interaction.interactionCount(); }
+    bool heldByKeyboard() const { return m_interaction.heldByKeyboard(); }
     bool atHome() const { return !m_position.has_value(); }
     // At home the display's own geometry; away from it, laid out as if it had no notch.
     ScreenGeometry effectiveGeometry() const;
@@ -101,6 +102,13 @@ public:
     Q_INVOKABLE void hover(bool inside);
     Q_INVOKABLE void skillsHover(bool over);
     Q_INVOKABLE void open();
+    // Return or Space on the header or the tab, "Show player": a panel this
+    // opens stays open while the keyboard is in it, until the pointer comes onto it.
+    Q_INVOKABLE void openByKeyboard();
+    // The pointer moved over the panel (the panel moving under it is no move): the keyboard's hold ends.
+    void pointerMovedOver();
+    // The keyboard focus left the panel's window.
+    void keyboardLeft();
     void collapse();
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void togglePin();
@@ -124,6 +132,8 @@ signals:
     void showsAnnouncementChanged();
     void positionChanged();
     void geometryChanged();
+    // Opened for the keyboard: the view puts the keyboard focus where the panel is opened from.
+    void openedByKeyboard();
 
 private:
     void fireChange();

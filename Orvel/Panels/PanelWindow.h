@@ -64,6 +64,8 @@ public:
     bool isVisible() const { return m_visible; }
     // Ordered front and not kept off its display by a full-screen window: one can see it.
     bool isOnScreen() const { return m_visible && !m_keptAway; }
+    // Takes the keyboard as a press on the window does; resignKey() gives it back.
+    void makeKey() { applyMakeKey(); }
     // Gives the keyboard back if the window holds it (a folded panel takes no keys).
     void resignKey() { applyResignKey(); }
     // Off screen for good.
@@ -78,6 +80,8 @@ public:
     std::function<void()> escape;
     // isOnScreen() changed while the order stayed.
     std::function<void()> onScreenChanged;
+    // The keyboard focus left the window.
+    std::function<void()> keyboardLeft;
 
     // The ease-in-out curve (0.42, 0, 0.58, 1) at a progress of 0 … 1.
     static double eased(double progress);
@@ -93,6 +97,7 @@ protected:
     virtual void applyIgnoresMouseEvents(bool ignores) = 0;
     virtual void applyVisible(bool visible) = 0;
     virtual void applyClose() = 0;
+    virtual void applyMakeKey() { }
     virtual void applyResignKey() { }
     virtual void applyReach(const Rect &) { }
     // Whether a point of the frame is part of the window as cut; uncut windows are whole.

@@ -103,6 +103,10 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         if (self)
             self->onScreenChanged();
     };
+    m_panel->keyboardLeft = [self] {
+        if (self)
+            self->model().keyboardLeft();
+    };
 
     PanelModel &model = *m_model;
     model.onChange = [self] {
@@ -331,6 +335,7 @@ void SurfaceWindow::pointerMoved()
 {
     // Moves come only over the window: where the pointer is now is known.
     m_pointerSeen = true;
+    m_model->pointerMovedOver();
     m_framesAtPointer = m_panel->frameChanges();
     // Only the entry set aside counts: a panel dismissed under the pointer stays
     // folded however it moves there, until it leaves and comes back.
@@ -498,6 +503,12 @@ void SurfaceWindow::hide()
     m_heldByDismissal = false;
     m_panel->orderOut();
     m_services.reportPanel(m_model->id(), false);
+}
+
+void SurfaceWindow::takeKeyboard()
+{
+    m_model->openByKeyboard();
+    m_panel->makeKey();
 }
 
 void SurfaceWindow::close()

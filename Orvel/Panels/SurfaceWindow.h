@@ -83,6 +83,8 @@ public:
     void show();
     void hide();
     void close();
+    // Opens the panel for the keyboard and gives its window the keyboard ("Show player").
+    void takeKeyboard();
     // Stores where the player is now for this display; a place near home sends it home.
     void storePosition();
     void reprobePointer();

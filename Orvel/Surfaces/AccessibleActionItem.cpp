@@ -58,6 +58,10 @@ public:
     {
         QAccessible::State state;
         state.focusable = true;
+        // The keys go to it when they go to a part of it (the header's drag handle).
+        const QQuickWindow *w = item()->window();
+        const QQuickItem *focus = w ? w->activeFocusItem() : nullptr;
+        state.focused = focus && (focus == item() || item()->isAncestorOf(focus));
         state.invisible = state.offscreen = !item()->isShown();
         state.disabled = !item()->isEnabled();
         return state;

@@ -389,6 +389,14 @@ Item {
 
             Component.onCompleted: surface.rules.announceCurrentTrack()
 
+            // Opened for the keyboard ("Show player"): the keys go to the header.
+            Connections {
+                target: surface.model
+                function onOpenedByKeyboard() {
+                    dragHandle.forceActiveFocus(Qt.OtherFocusReason)
+                }
+            }
+
             ExpandedBody {
                 above: true
             }
@@ -621,13 +629,20 @@ Item {
     Loader {
         anchors.fill: parent
         active: surface.rules.content === "sidebarTab"
+        // The folded sidebar's keys go to its tab.
+        focus: active
         sourceComponent: SidebarTab {
             objectName: "sidebarTab"
             playing: PlaybackCoordinator.isPlaying
+            focus: true
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: Design.localized("Open music sidebar")
             // A sidebar switched off keeps its tab in an unmapped window: Press there does nothing.
             Accessible.onPressAction: if (surface.model && Window.window && Window.window.visible) surface.model.open()
+            Keys.onReturnPressed: if (surface.model) surface.model.openByKeyboard()
+            Keys.onEnterPressed: if (surface.model) surface.model.openByKeyboard()
+            Keys.onSpacePressed: if (surface.model) surface.model.openByKeyboard()
 
             TapHandler {
                 onTapped: if (surface.model) surface.model.open()

@@ -17,7 +17,7 @@ public:
     // Every frame shown, animation steps included.
     QList<Rect> frames;
     int levelWrites = 0;
-    // "front", "out", "close", "resign" (gave the keyboard back), in order.
+    // "front", "out", "close", "key" (took the keyboard), "resign" (gave it back), in order.
     QStringList ordering;
 
     void enter()
@@ -34,6 +34,12 @@ public:
     {
         if (escape)
             escape();
+    }
+    // The keyboard focus goes to another window.
+    void loseKeyboard()
+    {
+        if (keyboardLeft)
+            keyboardLeft();
     }
     // A full-screen window takes the display (or gives it back), and the pointer's crossings with it.
     void keepAway(bool away)
@@ -100,6 +106,7 @@ protected:
         ordering.append("close");
         crossings();
     }
+    void applyMakeKey() override { ordering.append("key"); }
     void applyResignKey() override { ordering.append("resign"); }
     void applyReach(const Rect &) override { crossings(); }
 

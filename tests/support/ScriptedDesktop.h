@@ -7,7 +7,7 @@
 #include <QWindow>
 
 // A desktop whose full-screen areas, stacking and active window a test sets,
-// and which writes down every raise and every hand-back of the keyboard.
+// and which writes down every raise and every hand-over and hand-back of the keyboard.
 class ScriptedDesktop final : public Desktop {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
     }
     WindowId activeWindow() const override { return active; }
     void giveFocusBack(WindowId window) override { focusReturns.append(window); }
+    void giveKeyboard(QWindow &window) override { keyboardGiven.append(&window); }
     bool lowersDocksUnderFullScreen() const override { return lowersDocks; }
 
     // A full-screen window now has these areas to itself.
@@ -50,4 +51,5 @@ public:
     WindowId active = 0;
     QList<const QWindow *> raised;
     QList<WindowId> focusReturns;
+    QList<const QWindow *> keyboardGiven;
 };

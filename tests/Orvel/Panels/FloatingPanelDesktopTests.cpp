@@ -147,6 +147,28 @@ TEST_F(PanelOverScriptedDesktop, APressThatTookTheKeyboardGivesItBackWhenThePane
     EXPECT_EQ(desktop.focusReturns.last(), 5u);
 }
 
+TEST_F(PanelOverScriptedDesktop, AskedForTheKeyboardItTakesItOnScreenGivesItBackAsAfterAPressAndTellsItLeft)
+{
+    int left = 0;
+    panel.keyboardLeft = [&left] { ++left; };
+    panel.makeKey();
+    EXPECT_TRUE(desktop.keyboardGiven.isEmpty()) << "off screen";
+
+    panel.orderFront();
+    desktop.active = 42;
+    panel.makeKey();
+    EXPECT_EQ(desktop.keyboardGiven, QList<const QWindow *>{&panel.window()});
+    EXPECT_FALSE(panel.window().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&panel.window(), &out);
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(panel.window().flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    panel.makeKey();
+    panel.resignKey();
+    EXPECT_EQ(desktop.focusReturns, QList<Desktop::WindowId>{42});
+}
+
 TEST_F(PanelOverScriptedDesktop, ThePointerGoingBetweenTheWindowAndItsReachNeverLeavesThePanel)
 {
     std::vector<bool> told;

@@ -135,6 +135,7 @@ TEST_F(HeaderDragViewTest, KeysOpenDismissAndNudgeUpwardPositive)
     handle->forceActiveFocus();
     key(Qt::Key_Return);
     EXPECT_TRUE(model.isExpanded());
+    EXPECT_TRUE(model.heldByKeyboard()) << "opened by the keyboard";
     key(Qt::Key_Escape);
     EXPECT_FALSE(model.isExpanded());
     key(Qt::Key_Space);

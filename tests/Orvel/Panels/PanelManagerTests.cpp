@@ -92,6 +92,29 @@ TEST_F(PanelManagerTest, ShowPlayerTurnsThePlayerOnAndOpensItOnEveryDisplay)
     }
 }
 
+TEST_F(PanelManagerTest, ShowPlayerGivesTheKeyboardToThePlayerOnThePrimaryDisplayOnly)
+{
+    for (const bool laptopFirst : {true, false}) {
+        SCOPED_TRACE(laptopFirst);
+        // The primary display (the laptop) is the second one the manager knows of.
+        ScreenInfo primary = laptop();
+        primary.number = laptopFirst ? 1 : 3;
+        world.screens.list = {primary, monitor()};
+        make();
+        manager->start();
+        manager->showPlayer();
+        const auto keyed = [this](std::uint32_t screen) {
+            return dynamic_cast<RecordingPanelWindow &>(window(screen, 0).panel()).ordering.contains("key");
+        };
+        EXPECT_TRUE(keyed(primary.number));
+        EXPECT_TRUE(window(primary.number, 0).model().heldByKeyboard());
+        EXPECT_FALSE(keyed(2));
+        EXPECT_TRUE(window(2, 0).model().isExpanded());
+        EXPECT_FALSE(window(2, 0).model().heldByKeyboard());
+        manager.reset();
+    }
+}
+
 TEST_F(PanelManagerTest, ScopePrimaryOrdersTheSecondScreenOutAndReportsItClosed)
 {
     make();

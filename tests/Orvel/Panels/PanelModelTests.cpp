@@ -1,6 +1,7 @@
 #include "ManualScheduler.h"
 #include "PanelModel.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 // The panel state machine on a manual clock.
@@ -187,4 +188,82 @@ TEST_F(Panel, OnlyRealChangesAskTheWindowToReLay)
 
     model.setInteracting(false);
     EXPECT_EQ(model.interactionCount(), 0);
+}
+
+TEST_F(Panel, OpenedByTheKeyboardItStaysOpenUntilTheKeyboardLeavesOrThePointerComesAndGoes)
+{
+    struct Row {
+        const char *name;
+        bool byKeyboard;
+        // What happens once the panel is open; the pointer is elsewhere unless a row says.
+        std::function<void(PanelModel &)> then;
+        // Open 0.59 s later, and for good.
+        bool stays;
+    };
+    const auto seek = [](PanelModel &m) {
+        m.setInteracting(true);
+        m.setInteracting(false);
+    };
+    const Row rows[] = {
+        {"a seek", true, seek, true},
+        {"a seek in a panel the pointer opened", false, seek, false},
+        {"moved under the resting pointer and off it", true,
+            [](PanelModel &m) {
+                m.hover(true);
+                m.hover(false);
+            },
+            true},
+        {"unpinned", true,
+            [](PanelModel &m) {
+                m.togglePin();
+                m.togglePin();
+            },
+            true},
+        {"the pointer moved over it and left", true,
+            [](PanelModel &m) {
+                m.hover(true);
+                m.pointerMovedOver();
+                m.hover(false);
+            },
+            false},
+        {"the keyboard left", true, [](PanelModel &m) { m.keyboardLeft(); }, false},
+        {"the keyboard left it under the pointer", true,
+            [](PanelModel &m) {
+                m.hover(true);
+                m.keyboardLeft();
+            },
+            true},
+        {"Return on a panel the pointer opened", false,
+            [seek](PanelModel &m) {
+                m.openByKeyboard();
+                seek(m);
+            },
+            false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ManualScheduler rowClock;
+        PanelModel panel(SurfaceKind::notch, notched(), rowClock);
+        row.byKeyboard ? panel.openByKeyboard() : panel.open();
+        EXPECT_EQ(panel.heldByKeyboard(), row.byKeyboard);
+        row.then(panel);
+        rowClock.advance(0.59);
+        EXPECT_TRUE(panel.isExpanded());
+        rowClock.advance(0.01);
+        EXPECT_EQ(panel.isExpanded(), row.stays);
+        rowClock.advance(10);
+        EXPECT_EQ(panel.isExpanded(), row.stays);
+    }
+
+    // Escape or a drag folds it at once, and the next open is the pointer's again.
+    model.openByKeyboard();
+    model.dismiss();
+    EXPECT_FALSE(model.isExpanded());
+    model.openByKeyboard();
+    model.collapse();
+    EXPECT_FALSE(model.heldByKeyboard());
+    model.open();
+    model.hover(false);
+    advanceTo(0.6);
+    EXPECT_FALSE(model.isExpanded());
 }

@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "DisplayCatalog.h"
 #include "FloatingPanel.h"
 #include "PanelManager.h"
@@ -82,6 +83,39 @@ protected:
         ASSERT_TRUE(player().window().geometry().contains(header));
     }
     static bool xdotool(const QStringList &arguments) { return X11Server::run("xdotool", arguments) == 0; }
+    // Typed to whichever window has the keyboard.
+    static bool key(const char *name) { return xdotool({"key", name}); }
+    // The window X gives the keys to.
+    static xcb_window_t inputFocus()
+    {
+        xcb_connection_t *c = X11Server::connection();
+        const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+        return reply ? reply->focus : XCB_WINDOW_NONE;
+    }
+    // Another program's window has the keyboard, and the pointer rests away from the panels.
+    void keyboardInAnotherWindow(X11Server::WhiteWindow &other)
+    {
+        QCursor::setPos(0, 0);
+        ASSERT_TRUE(X11Server::within2s([&] { return other.managed(); }) && other.activate());
+        ASSERT_TRUE(X11Server::within2s([&] { return other.id() != 0 && inputFocus() == other.id(); }));
+    }
+    QQuickItem *playerItem(const char *name) const
+    {
+        return player().content()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+    // "Show player" from the tray: the open player has the keyboard, on its header.
+    void showPlayerFromTheTray()
+    {
+        root->delegate().perform(AppDelegate::MenuAction::showPlayer);
+        ASSERT_TRUE(restUntil([&] {
+            const QQuickItem *header = playerItem("dragHandle");
+            return playerModel().isExpanded() && inputFocus() == player().window().winId() && header
+                && header->hasActiveFocus();
+        })) << "open "
+            << playerModel().isExpanded() << ", keys in " << inputFocus() << ", the player is "
+            << player().window().winId();
+    }
     static bool moveTo(QPoint to)
     {
         return xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
@@ -546,4 +580,81 @@ TEST_F(StandInWindowManagerOnX11, AMappedFullScreenWindowOfAHiddenDesktopLeavesT
     EXPECT_TRUE(X11Server::within2s([&] { return bothShown(white); }));
     X11Server::deleteProperty(rootWindow, "_NET_CURRENT_DESKTOP");
     EXPECT_TRUE(X11Server::within2s([&] { return bothAway(white); }));
+}
+
+TEST_F(PanelsOnOpenbox, ShowPlayerGivesThePlayerTheKeyboardAndEscapeGivesItBackToTheWindowThatHadIt)
+{
+    X11Server::WhiteWindow other;
+    ASSERT_NO_FATAL_FAILURE(keyboardInAnotherWindow(other));
+    ASSERT_NO_FATAL_FAILURE(showPlayerFromTheTray());
+    // Open and unmoved once its frame has grown, with the pointer elsewhere.
+    rest(1);
+    const QRect open = player().window().geometry();
+    rest(2);
+    EXPECT_TRUE(playerModel().isExpanded());
+    EXPECT_EQ(player().window().geometry(), open);
+
+    ASSERT_TRUE(key("Escape"));
+    EXPECT_TRUE(restUntil([&] {
+        return !playerModel().isExpanded() && player().window().height() < open.height()
+            && inputFocus() == other.id() && X11Desktop::instance()->activeWindow() == other.id();
+    })) << "open "
+        << playerModel().isExpanded() << ", keys in " << inputFocus() << ", not " << other.id();
+    EXPECT_TRUE(X11Server::within2s([&] { return !player().window().isActive(); }));
+}
+
+TEST_F(PanelsOnOpenbox, APlayerOpenedByTheKeyboardStaysOpenThroughAnArrowKeySeekWithThePointerElsewhere)
+{
+    spotify->state = PlaybackSnapshot(PlayerAvailability::ready,
+        Track("spotify:track:a", "Held Out Song", "Artist", "Album", 215, std::nullopt, std::nullopt), true,
+        60, 60, false, false, PlaybackCapabilities{true, true, true}, Date::now(), std::nullopt, std::nullopt,
+        std::nullopt);
+    X11Server::WhiteWindow other;
+    ASSERT_NO_FATAL_FAILURE(keyboardInAnotherWindow(other));
+    ASSERT_NO_FATAL_FAILURE(showPlayerFromTheTray());
+    // Tab from the header to the scrubber, once the player shows the track.
+    QQuickItem *scrubber = nullptr;
+    ASSERT_TRUE(restUntil([&] { return (scrubber = playerItem("scrubber")) != nullptr; }));
+    for (int tabs = 0; tabs < 12 && !scrubber->hasActiveFocus(); ++tabs) {
+        QQuickItem *before = player().window().activeFocusItem();
+        ASSERT_TRUE(key("Tab"));
+        ASSERT_TRUE(X11Server::within2s([&] { return player().window().activeFocusItem() != before; }));
+    }
+    ASSERT_TRUE(scrubber->hasActiveFocus());
+
+    const qsizetype commands = spotify->commands.size();
+    ASSERT_TRUE(key("Right"));
+    ASSERT_TRUE(restUntil([&] { return spotify->commands.size() > commands; }));
+    rest(3);
+    EXPECT_TRUE(playerModel().isExpanded());
+    EXPECT_TRUE(scrubber->hasActiveFocus());
+    EXPECT_EQ(inputFocus(), player().window().winId());
+}
+
+TEST_F(PanelsOnOpenbox, TheFoldedSidebarsTabTakesTheKeysAndReturnOpensIt)
+{
+    PanelModel &model = sidebarModel();
+    PanelHostingView &window = sidebar().window();
+    const QRect tab = window.geometry();
+    // Opened by the pointer, given the keyboard by a click on its word mark, folded by Escape with the
+    // pointer gone: no other window takes the keys back.
+    ASSERT_TRUE(moveTo(tab.center()) && restUntil([&] { return window.width() > 300; }));
+    const auto *mark = sidebar().content()->findChild<QQuickItem *>(QStringLiteral("wordMark"));
+    ASSERT_TRUE(mark && moveTo(mark->mapToGlobal(mark->boundingRect().center()).toPoint()));
+    ASSERT_TRUE(xdotool({"click", "1"}) && X11Server::within2s([&] { return window.isActive(); }));
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));
+    ASSERT_TRUE(moveTo({0, 0}));
+    rest(1);
+    ASSERT_FALSE(model.isExpanded());
+    ASSERT_EQ(inputFocus(), window.winId());
+    const auto *tabItem = sidebar().content()->findChild<QQuickItem *>(QStringLiteral("sidebarTab"));
+    ASSERT_TRUE(tabItem);
+    EXPECT_TRUE(tabItem->hasActiveFocus());
+
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(restUntil([&] { return model.isExpanded() && window.width() > 300; }));
+    // Held by the keyboard, with the pointer elsewhere.
+    rest(2);
+    EXPECT_TRUE(model.isExpanded());
 }

@@ -21,7 +21,8 @@ protected:
     void startPanels()
     {
         workspace.spotifyPid = 4242;
-        AppRoot::Outside parts = outside(nullptr, &screens);
+        spotify = std::make_shared<ScriptedSpotify>(clock);
+        AppRoot::Outside parts = outside(spotify, &screens);
         parts.desktop = X11Desktop::instance();
         root = std::make_unique<AppRoot>(parts);
         root->preferences().completeSetup();
@@ -67,5 +68,7 @@ protected:
     }
 
     SystemScreens screens;
+    // What Spotify answers the app.
+    std::shared_ptr<ScriptedSpotify> spotify;
     std::unique_ptr<AppRoot> root;
 };

@@ -238,6 +238,45 @@ TEST_F(SurfaceWindowTest, FoldingGivesTheKeyboardBackButADragFoldsWithoutIt)
     EXPECT_EQ(panel->ordering.count("resign"), 1) << "the header being dragged keeps its keys";
 }
 
+TEST_F(
+    SurfaceWindowTest, APlayerGivenTheKeyboardStaysOpenThroughNudgesUntilTheKeyboardOrAPointerThatMovedLeaves)
+{
+    enum class Then { keyboardLeaves, pointerMovesOverAndLeaves };
+    for (const Then then : {Then::keyboardLeaves, Then::pointerMovesOverAndLeaves}) {
+        SCOPED_TRACE(int(then));
+        // Away from home, where a nudge is not undone by the home zone.
+        world.preferences.setPlayerPosition(PlayerPosition(0.5, 50.0 / 957), "eDP-1");
+        const auto window = shownFollowing(SurfaceKind::notch, laptop(), false);
+        window->takeKeyboard();
+        EXPECT_TRUE(window->model().isExpanded());
+        EXPECT_EQ(panel->ordering.last(), "key");
+        settle();
+        // Nudged under the resting pointer and off it: X tells both crossings, and no move.
+        const Rect open = window->panel().frame();
+        world.screens.pointerLocation = {open.maxX() + 6, open.midY()};
+        window->model().nudge(12, 0);
+        world.clock.advance(1);
+        ASSERT_TRUE(window->model().hovered());
+        window->model().nudge(-12, 0);
+        world.clock.advance(2);
+        ASSERT_FALSE(window->model().hovered());
+        EXPECT_TRUE(window->model().isExpanded());
+
+        if (then == Then::keyboardLeaves) {
+            panel->loseKeyboard();
+        } else {
+            panel->movePointer({open.maxX() - 6, open.midY()});
+            world.clock.advance(1);
+            panel->movePointer({open.maxX() + 6, open.midY()});
+        }
+        world.clock.advance(0.59);
+        EXPECT_TRUE(window->model().isExpanded());
+        world.clock.advance(0.01);
+        EXPECT_FALSE(window->model().isExpanded());
+        EXPECT_EQ(panel->ordering.last(), "resign");
+    }
+}
+
 TEST_F(SurfaceWindowTest, TheGrabIsKeptWithinTheCompactPlayerAndBelowTheHeaderTop)
 {
     const auto window = make(SurfaceKind::notch, laptop());

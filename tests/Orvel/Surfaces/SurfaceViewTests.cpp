@@ -579,6 +579,36 @@ TEST_F(Surface, TheFoldedSidebarIsATabThatOpens)
     EXPECT_FALSE(shown("sidebarTab"));
 }
 
+TEST_F(Surface, OpenedForTheKeyboardTheHeaderHasItAndSaysSoAndTheFoldedTabOpensOnReturnOrSpace)
+{
+    PanelModel &panel = make();
+    ASSERT_TRUE(show());
+    view->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    QAccessibleInterface *header = QAccessible::queryAccessibleInterface(find("header"));
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->state().focused);
+    panel.openByKeyboard();
+    EXPECT_TRUE(find("dragHandle")->hasActiveFocus());
+    EXPECT_TRUE(header->state().focused);
+    // The keys go elsewhere in the panel.
+    view->item()->forceActiveFocus();
+    ASSERT_FALSE(find("dragHandle")->hasActiveFocus());
+    EXPECT_FALSE(header->state().focused);
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        PanelModel &sidebar = make(SurfaceKind::sidebar);
+        ASSERT_TRUE(show({20, 92}));
+        view->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        ASSERT_TRUE(find("sidebarTab")->hasActiveFocus());
+        QTest::keyClick(view->window(), key);
+        EXPECT_TRUE(sidebar.isExpanded());
+        EXPECT_TRUE(sidebar.heldByKeyboard());
+    }
+}
+
 TEST_F(Surface, ASidebarThatCannotPlayKeepsNoticeErrorListAndFooter)
 {
     publish(PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
