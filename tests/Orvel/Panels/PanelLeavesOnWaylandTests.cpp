@@ -195,6 +195,9 @@ TEST_F(PanelLeavesOnWayland, APlayerShownWhereXWaylandLastSawThePointerStaysFold
 
 TEST_F(PanelLeavesOnWayland, APanelOpenedUnderAPointerGlidingOntoItAndRestingStaysOpenTillThePointerMovesAway)
 {
+    // The app's clock at the pace of its frames, so the compositor gets each step of an opening as it would.
+    secondsPerStep = 1.0 / PanelWindow::animationRate;
+    realMsPerStep = 16;
     for (const bool onSidebar : {true, false}) {
         SCOPED_TRACE(onSidebar ? "sidebar" : "player");
         PanelModel &model = onSidebar ? sidebarModel() : playerModel();
@@ -227,7 +230,7 @@ TEST_F(PanelLeavesOnWayland, APanelOpenedUnderAPointerGlidingOntoItAndRestingSta
         QElapsedTimer resting3;
         resting3.start();
         while (resting3.elapsed() < 3000)
-            rest(0.05);
+            rest(secondsPerStep);
         EXPECT_TRUE(model.isExpanded());
         EXPECT_EQ(folds, 0);
         EXPECT_EQ(window.geometry(), open);
