@@ -74,6 +74,7 @@ public:
     QString contentErrors() const { return m_contentErrors; }
     // A dock of the window manager's, not out of its hands.
     bool isDock() const { return m_dock; }
+    bool isManaged() const override { return m_dock; }
 
 protected:
     void applyFrame(const Rect &frame) override;

@@ -62,6 +62,9 @@ public:
     void orderFront();
     void orderOut();
     bool isVisible() const { return m_visible; }
+    // The window manager maps and stacks the window (a dock): it may tell the pointer's crossings for
+    // frames of the window it shows only after the window has moved on.
+    virtual bool isManaged() const { return false; }
     // Ordered front and not kept off its display by a full-screen window: one can see it.
     bool isOnScreen() const { return m_visible && !m_keptAway; }
     // Takes the keyboard as a press on the window does; resignKey() gives it back.

@@ -221,6 +221,9 @@ void SurfaceWindow::pointerCrossed(bool inside, bool moved)
         if (std::exchange(m_leaveSetAside, false)) {
             m_leaveCheck.cancel();
             m_leaveCheck = {};
+            // Told without a move to a dock, it is the compositor re-telling the frame: it may tell it again.
+            if (!moved && !m_services.screens->seesPointerEverywhere() && m_panel->isManaged())
+                m_frameRetold = true;
             return;
         }
         // XWayland tells an entry to a window that appears where it last saw the pointer, wherever the
@@ -252,8 +255,8 @@ void SurfaceWindow::pointerCrossed(bool inside, bool moved)
     }
     // A frame of the panel's own is no leave while the pointer is on the frame still (X re-cuts
     // a resized window's shape, a compositor finds the surface anew): the entry that undoes it follows.
-    if ((afterOwnFrame || frameJustMoved()) && m_pointerSeen && !m_leaveSetAside && model.hovered()
-        && m_panel->isOnScreen() && m_panel->reaches(pointer)) {
+    if ((afterOwnFrame || frameJustMoved() || m_frameRetold) && m_pointerSeen && !m_leaveSetAside
+        && model.hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer)) {
         setLeaveAside();
         return;
     }
@@ -276,6 +279,7 @@ void SurfaceWindow::left(Point pointer, bool pointerStayed)
     // The window went from under a pointer that has not moved: it is where it was last seen.
     m_pointerSeen = m_pointerSeen && pointerStayed;
     m_leaveSetAside = false;
+    m_frameRetold = false;
     m_leaveCheck.cancel();
     m_leaveCheck = {};
     // Left by a pointer that moved: coming back is an entry, wherever it lands.
@@ -301,8 +305,15 @@ void SurfaceWindow::left(Point pointer, bool pointerStayed)
 
 void SurfaceWindow::setLeaveAside()
 {
-    qCDebug(lcHover, "%s changed its frame under the pointer: no leave", qPrintable(m_panel->title()));
     m_leaveSetAside = true;
+    if (m_frameRetold) {
+        // The pointer has not moved since the compositor last re-told the frame: only a move or an
+        // entry tells where it is, and a pointer leaving moves over the window first.
+        qCDebug(lcHover, "%s is told its frame's crossings again: no leave until the pointer moves",
+            qPrintable(m_panel->title()));
+        return;
+    }
+    qCDebug(lcHover, "%s changed its frame under the pointer: no leave", qPrintable(m_panel->title()));
     Scheduler &scheduler = *m_services.scheduler;
     const QPointer<SurfaceWindow> self(this);
     // Seen everywhere, the pointer leaves when it leaves the frame; seen only over windows, the
@@ -337,6 +348,7 @@ void SurfaceWindow::pointerMoved()
     m_pointerSeen = true;
     m_model->pointerMovedOver();
     m_framesAtPointer = m_panel->frameChanges();
+    m_frameRetold = false;
     // Only the entry set aside counts: a panel dismissed under the pointer stays
     // folded however it moves there, until it leaves and comes back.
     m_lateEntryCounts = false;
@@ -497,6 +509,7 @@ void SurfaceWindow::hide()
     stopWatchingRestingPointer();
     m_leaveCheck.cancel();
     m_leaveSetAside = false;
+    m_frameRetold = false;
     m_entrySetAside = false;
     m_entryUnmoved = false;
     m_lateEntryCounts = false;

@@ -161,5 +161,8 @@ private:
     // The window's frame changes as of the pointer's last move or crossing.
     std::uint64_t m_framesAtPointer = 0;
     bool m_leaveSetAside = false;
+    // Under XWayland: an entry without a move undid a leave of the dock's own frame, so the compositor
+    // tells that frame's crossings late (mutter); until the pointer moves, a leave is its too.
+    bool m_frameRetold = false;
     TaskHandle m_leaveCheck;
 };

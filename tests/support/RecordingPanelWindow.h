@@ -19,6 +19,9 @@ public:
     int levelWrites = 0;
     // "front", "out", "close", "key" (took the keyboard), "resign" (gave it back), in order.
     QStringList ordering;
+    // A dock the window manager shows.
+    bool managed = false;
+    bool isManaged() const override { return managed; }
 
     void enter()
     {

@@ -9,7 +9,9 @@
 #include "X11Server.h"
 #include "fixtures/WaylandTestClient.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 // The app's own panels on XWayland beside a real compositor (sway and KWin,
@@ -41,6 +43,23 @@ protected:
             if (panelModel.isExpanded() != expanded)
                 ++((expanded = panelModel.isExpanded()) ? opens : folds);
         });
+    }
+
+    // Moves the pointer as a hand moves a mouse: by small steps, slowing to 1 px over the last 16 px,
+    // the app handling each as it comes.
+    bool glide(QPoint from, QPoint to)
+    {
+        QPointF at = from;
+        while (at != QPointF(to)) {
+            const QPointF way = QPointF(to) - at;
+            const double length = std::hypot(way.x(), way.y());
+            const double step = length > 16 ? 6 : 1;
+            at = length <= step ? QPointF(to) : at + way * (step / length);
+            if (!WaylandTestClient::movePointer(at.toPoint()))
+                return false;
+            rest(0.05);
+        }
+        return true;
     }
 
     WaylandTestClient wayland;
@@ -172,4 +191,56 @@ TEST_F(PanelLeavesOnWayland, APlayerShownWhereXWaylandLastSawThePointerStaysFold
     ASSERT_TRUE(WaylandTestClient::movePointer(folded.center() + QPoint(20, 0)));
     EXPECT_TRUE(restUntil([&] { return playerModel().isExpanded(); }));
     EXPECT_EQ(opens, 1);
+}
+
+TEST_F(PanelLeavesOnWayland, APanelOpenedUnderAPointerGlidingOntoItAndRestingStaysOpenTillThePointerMovesAway)
+{
+    // The app's clock at the pace of its frames, so the compositor gets each step of an opening as it would.
+    secondsPerStep = 1.0 / PanelWindow::animationRate;
+    realMsPerStep = 16;
+    for (const bool onSidebar : {true, false}) {
+        SCOPED_TRACE(onSidebar ? "sidebar" : "player");
+        PanelModel &model = onSidebar ? sidebarModel() : playerModel();
+        PanelWindow &panel = surface(onSidebar ? 1 : 0).panel();
+        PanelHostingView &window = (onSidebar ? sidebar() : player()).window();
+        opens = folds = 0;
+        expanded = false;
+        const QMetaObject::Connection counted
+            = QObject::connect(&model, &PanelModel::interactionChanged, &model, [this, &model] {
+                  if (model.isExpanded() != expanded)
+                      ++((expanded = model.isExpanded()) ? opens : folds);
+              });
+        const QRect folded = window.geometry();
+        // 6 px inside the tab's inner edge, which the open sidebar still covers; the player's middle.
+        const QPoint resting = onSidebar ? QPoint(folded.left() + 6, folded.center().y()) : folded.center();
+        const QPoint from = resting + QPoint(-90, 120);
+        ASSERT_TRUE(WaylandTestClient::movePointer(from));
+        rest(0.5);
+        ASSERT_TRUE(glide(from, resting));
+        ASSERT_TRUE(restUntil([&] { return opens == 1; }));
+        // Fully open: the frame the app asked for is the window's.
+        ASSERT_TRUE(restUntil([&] {
+            return !panel.isAnimating() && window.width() == int(panel.frame().width())
+                && window.height() == int(panel.frame().height());
+        }));
+        ASSERT_TRUE(X11Server::settled());
+        const QRect open = window.geometry();
+        ASSERT_NE(open, folded);
+        // Three seconds of the pointer at rest, on the app's clock and on the compositor's.
+        QElapsedTimer resting3;
+        resting3.start();
+        while (resting3.elapsed() < 3000)
+            rest(secondsPerStep);
+        EXPECT_TRUE(model.isExpanded());
+        EXPECT_EQ(folds, 0);
+        EXPECT_EQ(window.geometry(), open);
+
+        // Away over the Wayland window.
+        const QPoint away = onSidebar ? QPoint(open.left() - 60, resting.y() + 60)
+                                      : QPoint(resting.x(), open.bottom() + 60);
+        ASSERT_TRUE(glide(resting, away));
+        EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
+        EXPECT_EQ(folds, 1);
+        QObject::disconnect(counted);
+    }
 }

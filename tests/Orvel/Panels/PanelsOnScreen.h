@@ -50,14 +50,15 @@ protected:
     // Lets `seconds` pass on the app's clock in small steps, handling what the X server sends between them.
     void rest(double seconds)
     {
-        for (double passed = 0; passed < seconds; passed += 0.05) {
-            clock.advance(0.05);
+        for (double passed = 0; passed < seconds; passed += secondsPerStep) {
+            clock.advance(secondsPerStep);
             QTest::qWait(realMsPerStep);
         }
     }
-    // Real time given to the display server per step: 0.05 s of the app's
-    // clock, so a step longer than the server's latency keeps its events in order.
+    // Real time given to the display server per step of the app's clock, so a
+    // step longer than the server's latency keeps its events in order.
     int realMsPerStep = 5;
+    double secondsPerStep = 0.05;
     // Lets the app's clock run, as rest() does, until the condition holds or ten seconds have passed on it.
     template<class Condition>
     bool restUntil(Condition condition)

@@ -745,3 +745,49 @@ TEST_F(SurfaceWindowTest, UnderXWaylandALeaveToldAsTheSidebarOpensUnderTheRestin
         EXPECT_EQ(folds, 0);
     }
 }
+
+TEST_F(SurfaceWindowTest, UnderXWaylandCrossingsReToldForTheSettledFrameLeaveAPanelOpenTillThePointerMoves)
+{
+    // GNOME Shell tells a dock's crossings for frames it shows late: after the opened panel has settled,
+    // leave and entry pairs come with the pointer at rest on it, the last a leave.
+    struct Row {
+        const char *name;
+        SurfaceKind kind;
+        ScreenInfo screen;
+    };
+    const Row rows[]
+        = {{"sidebar", SurfaceKind::sidebar, wide()}, {"player", SurfaceKind::notch, laptop(true)}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto window = shownFollowing(row.kind, row.screen, true);
+        panel->managed = true;
+        const Rect folded = window->panel().frame();
+        // 6 px inside the tab's inner edge; the player's middle.
+        const Point resting = row.kind == SurfaceKind::sidebar ? Point{folded.minX() + 6, folded.midY()}
+                                                               : Point{folded.midX(), folded.midY()};
+        panel->movePointer(resting);
+        world.clock.advance(1);
+        ASSERT_EQ(opens, 1);
+        const Rect open = window->panel().frame();
+        ASSERT_NE(open, folded);
+        for (int pair = 0; pair < 3; ++pair) {
+            panel->pointerChanged(false);
+            world.clock.advance(0.03);
+            panel->pointerChanged(true);
+            world.clock.advance(0.3);
+        }
+        panel->pointerChanged(false);
+        world.clock.advance(3);
+        EXPECT_TRUE(window->model().isExpanded());
+        EXPECT_EQ(folds, 0);
+        EXPECT_EQ(window->panel().frame(), open);
+
+        // Moved over the panel and off it: the leave is the pointer's.
+        panel->movePointer({resting.x - 4, resting.y - 4});
+        world.clock.advance(0.1);
+        panel->movePointer({open.minX() - 300, open.minY() - 300});
+        world.clock.advance(2);
+        EXPECT_FALSE(window->model().isExpanded());
+        EXPECT_EQ(folds, 1);
+    }
+}
