@@ -21,6 +21,12 @@ ScreenGeometry notched()
     return ScreenGeometry(Rect(0, 0, 1512, 982), Rect(0, 0, 1512, 950), 200, 32, 656);
 }
 
+// No notch: the folded player is the pill with the scrolling title.
+ScreenGeometry plain()
+{
+    return ScreenGeometry(Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1050), 0, 0);
+}
+
 class Surface : public CoordinatorTest {
 protected:
     Surface()
@@ -508,5 +514,39 @@ TEST_F(Surface, ALeavingBodyStaysAgainstTheHeaderAboveAsBelow)
             EXPECT_NEAR(place.bottom(), 0, 0.5);
         else
             EXPECT_NEAR(place.top(), header->height(), 0.5);
+    }
+}
+
+// Switching the visualizer hides and shows every playing indicator; the
+// folded pill, the open player and the sidebar do it without a warning.
+TEST_F(Surface, FlippingTheVisualizerLogsNoWarningInEitherSkin)
+{
+    publish(playing("a"));
+    struct Case {
+        const char *what;
+        SurfaceKind kind;
+        bool open;
+        QSize size;
+    } const cases[] = {
+        {"folded pill", SurfaceKind::notch, false, {284, 38}},
+        {"open player", SurfaceKind::notch, true, {620, 222}},
+        {"sidebar", SurfaceKind::sidebar, true, {344, 728}},
+    };
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        preferences.setSkin(skin);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(toRawValue(skin), c.what).toStdString());
+            view.reset();
+            PanelModel &panel = make(c.kind, plain());
+            if (c.open)
+                panel.open();
+            ASSERT_TRUE(show(c.size));
+            harness.clearWarnings();
+            for (const bool enabled : {false, true, false, true}) {
+                preferences.setVisualizerField("enabled", enabled);
+                view->grab();
+            }
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join("\n").toStdString();
+        }
     }
 }
