@@ -521,11 +521,21 @@ TEST_F(Surface, ALeavingBodyStaysAgainstTheHeaderAboveAsBelow)
     }
 }
 
-// Switching the visualizer hides and shows every playing indicator; the
-// folded pill, the open player and the sidebar do it without a warning.
-TEST_F(Surface, FlippingTheVisualizerLogsNoWarningInEitherSkin)
+// Settings flipped back and forth under every surface, in both skins, log no
+// warning: the visualizer hides and shows every playing indicator.
+TEST_F(Surface, FlippingSettingsLogsNoWarningInEitherSkin)
 {
     publish(playing("a"));
+    const std::pair<const char *, std::function<void(bool)>> flips[] = {
+        {"visualizer", [&](bool on) { preferences.setVisualizerField("enabled", on); }},
+        {"effects",
+            [&](bool on) { preferences.setEffects(on ? EffectsMode::standard : EffectsMode::light); }},
+        {"translucency", [&](bool on) { preferences.setCompactTranslucency(on); }},
+        {"dragging", [&](bool on) { preferences.setDragEnabled(on); }},
+        {"idle opacity", [&](bool on) { preferences.setIdleOpacity(on ? 0.8 : 0.15); }},
+        {"skills",
+            [&](bool on) { preferences.setSkillPlacement(on ? SkillPlacement::row : SkillPlacement::peek); }},
+    };
     struct Case {
         const char *what;
         SurfaceKind kind;
@@ -539,18 +549,21 @@ TEST_F(Surface, FlippingTheVisualizerLogsNoWarningInEitherSkin)
     for (const Skin skin : {Skin::classico, Skin::rivista}) {
         preferences.setSkin(skin);
         for (const Case &c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1: %2").arg(toRawValue(skin), c.what).toStdString());
             view.reset();
             PanelModel &panel = make(c.kind, plain());
             if (c.open)
                 panel.open();
             ASSERT_TRUE(show(c.size));
-            harness.clearWarnings();
-            for (const bool enabled : {false, true, false, true}) {
-                preferences.setVisualizerField("enabled", enabled);
-                view->grab();
+            for (const auto &[setting, flip] : flips) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1: %2, %3").arg(toRawValue(skin), c.what, setting).toStdString());
+                harness.clearWarnings();
+                for (const bool on : {false, true, false, true}) {
+                    flip(on);
+                    view->grab();
+                }
+                EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join("\n").toStdString();
             }
-            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join("\n").toStdString();
         }
     }
 }
