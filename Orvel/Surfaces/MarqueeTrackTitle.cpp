@@ -302,7 +302,16 @@ void MarqueeTrackTitle::geometryChange(const QRectF &newGeometry, const QRectF &
     if (newGeometry.width() != oldGeometry.width()) {
         emit frameChanged();
         updateClock();
+        update();
     }
+}
+
+void MarqueeTrackTitle::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    // The picture is drawn at the window's pixel ratio: a new screen needs a new one.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
 }
 
 void MarqueeTrackTitle::drawTitle(QPainter &painter, const QString &text, double contentWidth,

@@ -113,6 +113,7 @@ protected:
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
     friend QCoro::Task<void> runMarqueeClock(Scheduler &, QPointer<MarqueeTrackTitle>, TaskHandle);
