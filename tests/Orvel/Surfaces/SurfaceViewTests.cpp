@@ -574,7 +574,10 @@ namespace {
 QImage titleRegion(QmlHarness::View &view, QQuickItem *title, int margin = 0)
 {
     const QRectF line = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
-    return view.grab().copy(line.toAlignedRect().adjusted(0, -margin, 0, margin));
+    const QImage shot = view.grab();
+    const qreal ratio = qreal(shot.width()) / view.window()->width(); // grabs may not say their ratio
+    const QRect pixels = line.toAlignedRect().adjusted(0, -margin, 0, margin);
+    return shot.copy(QRectF(pixels.topLeft() * ratio, pixels.size() * ratio).toAlignedRect());
 }
 } // namespace
 
