@@ -9,7 +9,9 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSGSimpleTextureNode>
 #include <array>
 #include <cmath>
 
@@ -25,6 +27,24 @@ constexpr std::array<std::pair<FontWeight, const char *>, 9> weightNames{{
     {FontWeight::heavy, "heavy"},
     {FontWeight::black, "black"},
 }};
+// The current picture, holding its texture.
+class TitleNode : public QSGSimpleTextureNode {
+public:
+    void show(QSGTexture *texture)
+    {
+        setTexture(texture);
+        m_texture.reset(texture);
+    }
+
+private:
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+// Where the text of a line of the title font stands, from the line's top.
+double baselineOf(const QFontMetricsF &metrics)
+{
+    return (MarqueeTrackTitle::lineHeight - metrics.height()) / 2 + metrics.ascent();
+}
 } // namespace
 
 QCoro::Task<void> runMarqueeClock(Scheduler &scheduler, QPointer<MarqueeTrackTitle> title, TaskHandle self)
@@ -75,9 +95,23 @@ double MarqueeTrackTitle::textWidth(const QString &title, FontWeight weight)
     return std::ceil(QFontMetricsF(font(weight)).horizontalAdvance(displayTitle(title)));
 }
 
-MarqueeTrackTitle::MarqueeTrackTitle(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+MarqueeTrackTitle::Ink MarqueeTrackTitle::ink(const QString &title, FontWeight weight)
 {
+    const QString text = displayTitle(title);
+    if (text.isEmpty())
+        return {};
+    const QFontMetricsF metrics(font(weight));
+    // The glyphs as shaped, marks and stacks in place; one point more for the
+    // antialiased edge.
+    const QRectF box = metrics.boundingRect(text).translated(0, baselineOf(metrics));
+    const auto beyond = [](double reach) { return reach > 0 ? std::ceil(reach) + 1 : 0.0; };
+    return {beyond(-box.top()), beyond(box.bottom() - lineHeight)};
+}
+
+MarqueeTrackTitle::MarqueeTrackTitle(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
     setImplicitHeight(lineHeight);
     setHeight(lineHeight);
     setAntialiasing(true);
@@ -132,6 +166,7 @@ void MarqueeTrackTitle::setTitle(const QString &title)
         return;
     m_title = title;
     m_display = displayTitle(title);
+    m_rightToLeft = m_display.isRightToLeft();
     remeasure();
     emit titleChanged();
 }
@@ -147,6 +182,8 @@ void MarqueeTrackTitle::setTrackID(const QVariant &id)
     if (!first && isComponentComplete() && changeAllowed()) {
         m_leaving = m_shownBeforeChange;
         m_leavingWidth = textWidth(m_leaving, m_weight);
+        m_leavingRightToLeft = m_leaving.isRightToLeft();
+        m_leavingInk = ink(m_leaving, m_weight);
         m_changing = true;
     }
     restart();
@@ -212,6 +249,7 @@ void MarqueeTrackTitle::remeasure()
 {
     const bool was = overflowing();
     m_contentWidth = textWidth(m_display, m_weight);
+    m_ink = ink(m_display, m_weight);
     if (was != overflowing())
         emit frameChanged();
     updateClock();
@@ -253,22 +291,31 @@ void MarqueeTrackTitle::tick()
 
 void MarqueeTrackTitle::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     m_shownBeforeChange = m_display;
     restart();
 }
 
 void MarqueeTrackTitle::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width()) {
         emit frameChanged();
         updateClock();
+        update();
     }
 }
 
+void MarqueeTrackTitle::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    // The picture is drawn at the window's pixel ratio: a new screen needs a new one.
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}
+
 void MarqueeTrackTitle::drawTitle(QPainter &painter, const QString &text, double contentWidth,
-    const Frame &frame, double y, double opacity) const
+    bool rightToLeft, const Frame &frame, double y, double opacity) const
 {
     const QFont titleFont = font(m_weight);
     const QFontMetricsF metrics(titleFont);
@@ -276,69 +323,102 @@ void MarqueeTrackTitle::drawTitle(QPainter &painter, const QString &text, double
     QColor color = m_color;
     color.setAlphaF(color.alphaF() * opacity);
     painter.setPen(color);
-    const double baseline = y + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+    const double baseline = y + baselineOf(metrics);
     const double w = width();
     const Frame own = MarqueeTrackTitle::frame(contentWidth, w, 0, !frame.still);
+    // The text's beginning stands at the left edge, or at the right one for a
+    // right-to-left title; the scroll moves away from it.
+    // The exact advance, not the rounded width: titles that begin alike stand alike.
+    const auto from
+        = [&](const QString &shown) { return rightToLeft ? w - metrics.horizontalAdvance(shown) : 0.0; };
 
     if (own.still || frame.still) {
-        painter.drawText(QPointF(0, baseline), metrics.elidedText(text, Qt::ElideRight, w));
+        const QString cut = metrics.elidedText(text, Qt::ElideRight, w);
+        painter.drawText(QPointF(from(cut), baseline), cut);
         return;
     }
-    double x = 0;
     if (!own.overflow) {
+        double x = from(text);
         if (m_alignment == QLatin1String("center"))
             x = (w - contentWidth) / 2;
         else if (m_alignment == QLatin1String("trailing"))
-            x = w - contentWidth;
+            x = rightToLeft ? 0 : w - contentWidth;
         painter.drawText(QPointF(x, baseline), text);
         return;
     }
-    x = -frame.offset;
+    const double step = contentWidth + MarqueeMotion::gap;
+    const double x = rightToLeft ? from(text) + frame.offset : -frame.offset;
     painter.drawText(QPointF(x, baseline), text);
-    painter.drawText(QPointF(x + contentWidth + MarqueeMotion::gap, baseline), text);
+    painter.drawText(QPointF(rightToLeft ? x - step : x + step, baseline), text);
 }
 
-void MarqueeTrackTitle::paint(QPainter *painter)
+QImage MarqueeTrackTitle::render(double *top) const
 {
     const double w = width();
+    const double progress = changeProgress();
+    const bool changing = m_changing && progress < 1;
+    const double above = std::max(m_ink.above, changing ? m_leavingInk.above : 0.0);
+    const double below = std::max(m_ink.below, changing ? m_leavingInk.below : 0.0);
+    if (top)
+        *top = -above;
     if (w <= 0)
-        return;
+        return {};
+    const double h = above + lineHeight + below;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
-    QImage layer(
-        QSize(std::ceil(w * ratio), std::ceil(lineHeight * ratio)), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(QSize(std::ceil(w * ratio), std::ceil(h * ratio)), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     QPainter p(&layer);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(0, above);
 
     const Frame current = currentFrame();
-    const double progress = changeProgress();
-    if (!m_changing)
-        m_shownBeforeChange = m_display;
-    if (m_changing && progress < 1) {
+    if (changing) {
         const Frame leaving = frame(m_leavingWidth, w, 0, scrollAllowed());
-        drawTitle(p, m_leaving, m_leavingWidth, leaving, -lineHeight * progress, 1 - progress);
-        drawTitle(p, m_display, m_contentWidth, current, lineHeight * (1 - progress), progress);
+        drawTitle(p, m_leaving, m_leavingWidth, m_leavingRightToLeft, leaving, -lineHeight * progress,
+            1 - progress);
+        drawTitle(
+            p, m_display, m_contentWidth, m_rightToLeft, current, lineHeight * (1 - progress), progress);
     } else {
-        drawTitle(p, m_display, m_contentWidth, current, 0, 1);
+        drawTitle(p, m_display, m_contentWidth, m_rightToLeft, current, 0, 1);
     }
 
-    // Soft edges: keep the text under a gradient of opacity.
+    // Soft edges: keep the text under a gradient of opacity. The trailing fade
+    // sits where the resting text is cut, the leading one where it leaves.
     if (current.leadingFade || current.trailingFade) {
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        if (current.leadingFade) {
-            QLinearGradient fade(0, 0, leadingFade, 0);
-            fade.setColorAt(0, Qt::transparent);
-            fade.setColorAt(1, Qt::white);
-            p.fillRect(QRectF(0, 0, leadingFade, lineHeight), fade);
-        }
-        if (current.trailingFade) {
-            QLinearGradient fade(w - trailingFade, 0, w, 0);
-            fade.setColorAt(0, Qt::white);
-            fade.setColorAt(1, Qt::transparent);
-            p.fillRect(QRectF(w - trailingFade, 0, trailingFade, lineHeight), fade);
-        }
+        const auto fade = [&](double from, double to) {
+            QLinearGradient gradient(from, 0, to, 0);
+            gradient.setColorAt(0, Qt::white);
+            gradient.setColorAt(1, Qt::transparent);
+            p.fillRect(QRectF(std::min(from, to), -above, std::abs(to - from), h), gradient);
+        };
+        const bool rtl = m_rightToLeft;
+        if (current.leadingFade)
+            rtl ? fade(w - leadingFade, w) : fade(leadingFade, 0);
+        if (current.trailingFade)
+            rtl ? fade(trailingFade, 0) : fade(w - trailingFade, w);
     }
     p.end();
-    painter->drawImage(QRectF(0, 0, w, lineHeight), layer);
+    return layer;
+}
+
+QSGNode *MarqueeTrackTitle::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    if (!m_changing)
+        m_shownBeforeChange = m_display;
+    double top = 0;
+    const QImage picture = render(&top);
+    if (picture.isNull() || !window()) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = static_cast<TitleNode *>(old);
+    if (!node) {
+        node = new TitleNode;
+        node->setFiltering(QSGTexture::Linear);
+    }
+    node->show(window()->createTextureFromImage(picture));
+    node->setRect(QRectF(0, top, width(), picture.height() / picture.devicePixelRatio()));
+    return node;
 }

@@ -37,7 +37,8 @@ enum class Playback {
     permissionDenied,
     emptyMetadata,
     episode,
-    limited
+    limited,
+    rightToLeft
 };
 
 PlaybackSnapshot holocene()
@@ -84,6 +85,11 @@ void script(ScriptedState &state, Playback playback)
     case Playback::limited:
         state.playback = holocene();
         state.playback->capabilities = PlaybackCapabilities{false, false, true, true, false, true, false};
+        break;
+    // A Hebrew title too long for the folded player: it rests on its first words, at the right.
+    case Playback::rightToLeft:
+        state.playback = holocene();
+        state.playback->track->title = QString::fromUtf8("אחת שתיים שלוש ארבע חמש שש שבע שמונה תשע עשר");
         break;
     case Playback::notRunning:
         state.playback = PlaybackCoordinator::placeholder(PlayerAvailability::notRunning);
@@ -256,6 +262,10 @@ QList<Scene> surfaceScenes()
         p.hovered = true;
     }));
     scenes << surface("announcing", with([](Panel &p) { p.announcing = true; }));
+    scenes << surface("foldedRightToLeft", with([&](Panel &p) {
+        plain(p);
+        p.playback = Playback::rightToLeft;
+    }));
     scenes << surface("expandedNotch", with(open));
     scenes << surface("expandedNoCover", with([&](Panel &p) {
         plain(p);

@@ -65,7 +65,10 @@ void PlayingIndicatorState::setCompactWidth(qreal width)
 
 void PlayingIndicatorState::setSettings(const VisualizerSettings &settings)
 {
+    const bool wasShown = shown();
     assign(m_settings, settings);
+    if (shown() != wasShown)
+        emit shownChanged();
 }
 
 QVariant PlayingIndicatorState::settingsJson() const

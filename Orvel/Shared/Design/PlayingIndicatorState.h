@@ -24,7 +24,9 @@ class PlayingIndicatorState : public QObject {
     // Whether the view can be seen (Presence.onScreen); nothing ticks while it cannot.
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY changed)
 
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // Its own signal: `visible` follows it, and a change of visibility moves
+    // onScreen, which must not call that binding again while it is written.
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(bool still READ still NOTIFY changed)
     Q_PROPERTY(bool ticking READ ticking NOTIFY changed)
     Q_PROPERTY(qreal frameWidth READ frameWidth NOTIFY changed)
@@ -74,6 +76,7 @@ public:
 
 signals:
     void changed();
+    void shownChanged();
     void timeChanged();
 
 private:

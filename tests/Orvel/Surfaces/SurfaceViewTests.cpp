@@ -4,14 +4,18 @@
 #include "DashboardState.h"
 #include "HeaderDragView.h"
 #include "HelpTip.h"
+#include "MarqueeTrackTitle.h"
 #include "PanelModel.h"
 #include "QmlHarness.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
+#include <cmath>
 
 // The surface over a real panel model, coordinator and preferences: what
 // shows in which state, the header's actions and the announcement's timing.
@@ -20,6 +24,12 @@ namespace {
 ScreenGeometry notched()
 {
     return ScreenGeometry(Rect(0, 0, 1512, 982), Rect(0, 0, 1512, 950), 200, 32, 656);
+}
+
+// No notch: the folded player is the pill with the scrolling title.
+ScreenGeometry plain()
+{
+    return ScreenGeometry(Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1050), 0, 0);
 }
 
 class Surface : public CoordinatorTest {
@@ -682,4 +692,142 @@ TEST_F(Surface, ALeavingBodyStaysAgainstTheHeaderAboveAsBelow)
         else
             EXPECT_NEAR(place.top(), header->height(), 0.5);
     }
+}
+
+// Settings flipped back and forth under every surface, in both skins, log no
+// warning: the visualizer hides and shows every playing indicator.
+TEST_F(Surface, FlippingSettingsLogsNoWarningInEitherSkin)
+{
+    publish(playing("a"));
+    const std::pair<const char *, std::function<void(bool)>> flips[] = {
+        {"visualizer", [&](bool on) { preferences.setVisualizerField("enabled", on); }},
+        {"effects",
+            [&](bool on) { preferences.setEffects(on ? EffectsMode::standard : EffectsMode::light); }},
+        {"translucency", [&](bool on) { preferences.setCompactTranslucency(on); }},
+        {"dragging", [&](bool on) { preferences.setDragEnabled(on); }},
+        {"idle opacity", [&](bool on) { preferences.setIdleOpacity(on ? 0.8 : 0.15); }},
+        {"skills",
+            [&](bool on) { preferences.setSkillPlacement(on ? SkillPlacement::row : SkillPlacement::peek); }},
+    };
+    struct Case {
+        const char *what;
+        SurfaceKind kind;
+        bool open;
+        QSize size;
+    } const cases[] = {
+        {"folded pill", SurfaceKind::notch, false, {284, 38}},
+        {"open player", SurfaceKind::notch, true, {620, 222}},
+        {"sidebar", SurfaceKind::sidebar, true, {344, 728}},
+    };
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        preferences.setSkin(skin);
+        for (const Case &c : cases) {
+            view.reset();
+            PanelModel &panel = make(c.kind, plain());
+            if (c.open)
+                panel.open();
+            ASSERT_TRUE(show(c.size));
+            for (const auto &[setting, flip] : flips) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1: %2, %3").arg(toRawValue(skin), c.what, setting).toStdString());
+                harness.clearWarnings();
+                for (const bool on : {false, true, false, true}) {
+                    flip(on);
+                    view->grab();
+                }
+                EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join("\n").toStdString();
+            }
+        }
+    }
+}
+
+namespace {
+// The pill's title line as drawn, from `margin` pixels above its top to as
+// far below its bottom.
+QImage titleRegion(QmlHarness::View &view, QQuickItem *title, int margin = 0)
+{
+    const QRectF line = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+    const QImage shot = view.grab();
+    const qreal ratio = qreal(shot.width()) / view.window()->width(); // grabs may not say their ratio
+    const QRect pixels = line.toAlignedRect().adjusted(0, -margin, 0, margin);
+    return shot.copy(QRectF(pixels.topLeft() * ratio, pixels.size() * ratio).toAlignedRect());
+}
+} // namespace
+
+// A right-to-left title too wide for the folded pill rests on its beginning
+// at the right edge: titles that begin alike rest alike, titles that only end
+// alike do not.
+TEST_F(Surface, ARightToLeftTitleRestsOnItsBeginning)
+{
+    const QString first = QString::fromUtf8("אחת שתיים שלוש ארבע חמש שש שבע שמונה");
+    const QString last = QString::fromUtf8("שלוש ארבע חמש שש שבע שמונה תשע עשר");
+    const QString titles[] = {first + QString::fromUtf8(" תשע עשר"),
+        first + QString::fromUtf8(" מאה אלף רבבה"), QString::fromUtf8("כתום ירוק כחול סגול ") + last};
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        SCOPED_TRACE(toRawValue(skin).toStdString());
+        preferences.setSkin(skin);
+        view.reset();
+        make(SurfaceKind::notch, plain());
+        ASSERT_TRUE(show({284, 38}));
+        QList<QImage> rests;
+        int n = 0;
+        for (const QString &title : titles) {
+            PlaybackSnapshot snapshot = playing(QString::number(++n));
+            snapshot.track->title = title;
+            publish(snapshot);
+            clock.advance(1); // the new title is in, its pause not over
+            QQuickItem *strip = find("stripTitle");
+            ASSERT_TRUE(strip);
+            ASSERT_TRUE(strip->property("overflowing").toBool());
+            rests << titleRegion(*view, strip);
+        }
+        EXPECT_EQ(rests.at(0), rests.at(1)); // the same first words
+        EXPECT_NE(rests.at(0), rests.at(2)); // the same last words
+    }
+}
+
+// Tibetan stacks reach well below the line; the folded pill draws them whole.
+TEST_F(Surface, StackedGlyphsAreWholeInTheFoldedPill)
+{
+    const QString stacks = QString::fromUtf8("བསྒྲུབས་ ཀྵྨྱྭ");
+    const QFont font = MarqueeTrackTitle::font(FontWeight::medium);
+    // How far the stacks' ink reaches below the baseline, drawn on their own.
+    QImage alone(400, 120, QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    QPainter painter(&alone);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPointF(10, 60), stacks);
+    painter.end();
+    int depth = -1;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (qAlpha(alone.pixel(x, y)))
+                depth = y - 60;
+    const QFontMetricsF metrics(font);
+    const double baseline = (MarqueeTrackTitle::lineHeight - metrics.height()) / 2 + metrics.ascent();
+    ASSERT_GT(baseline + depth, MarqueeTrackTitle::lineHeight) << "no Tibetan font reaching below the line";
+
+    make(SurfaceKind::notch, plain());
+    ASSERT_TRUE(show({284, 38}));
+    const auto shown = [&](const char *id, const QString &title) {
+        PlaybackSnapshot snapshot = playing(id, false);
+        snapshot.track->title = title;
+        publish(snapshot);
+        clock.advance(1);
+        return titleRegion(*view, find("stripTitle"), 10);
+    };
+    const QImage blank = shown("a", "");
+    const QImage drawn = shown("b", stacks);
+    const double top = find("stripTitle")->mapToScene(QPointF(0, 0)).y();
+    int lowest = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != blank.pixel(x, y))
+                lowest = y;
+    // The row of the ink's lowest edge, counted from the region's top; the
+    // line itself ends above it.
+    const int expected = int(std::floor(top + baseline + depth)) - (int(std::floor(top)) - 10);
+    ASSERT_GE(expected, 10 + MarqueeTrackTitle::lineHeight);
+    EXPECT_GE(lowest, expected);
 }

@@ -2,8 +2,9 @@ import QtQuick
 import Orvel
 import Orvel.Shared
 
-// Track titles: one that fits, one scrolled mid-way with both fades, and
-// (under light effects) cut with an ellipsis.
+// Track titles: one that fits, one scrolled mid-way with both fades, a
+// right-to-left one scrolled the other way, and (under light effects) the
+// wide ones cut with an ellipsis.
 Sheet {
     Label { text: "fits, centred" }
     MarqueeTrackTitle {
@@ -19,6 +20,14 @@ Sheet {
         width: 200
         trackID: "b"
         title: "Holocene (Live at the Hollywood Bowl, Los Angeles)"
+        color: Skinned.palette.text
+    }
+    Label { text: "right to left" }
+    MarqueeTrackTitle {
+        previewElapsed: 6
+        width: 200
+        trackID: "c"
+        title: "אחת שתיים שלוש ארבע חמש שש שבע שמונה תשע עשר"
         color: Skinned.palette.text
     }
 }
