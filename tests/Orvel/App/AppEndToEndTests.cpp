@@ -791,15 +791,21 @@ TEST_F(StatusMenuOnWayland, OnPlasmasPanelALeftClickOpensPlasmasMenuWhichAClickE
         return WaylandTestClient::movePointer(at) && WaylandTestClient::pressButton(true)
             && WaylandTestClient::pressButton(false);
     };
-    for (int x = screen.width() - 8; x > screen.width() / 2 && saw("member=Activate") == 0; x -= 16)
+    // Each click has its time to reach the item before the next: a busy
+    // Plasma would otherwise take two of them on the item at once.
+    bool activated = false;
+    for (int x = screen.width() - 8; x > screen.width() / 2 && !activated; x -= 16) {
         ASSERT_TRUE(click({x, (panelTop + screen.height()) / 2}));
+        activated = eventually([&] { return saw("member=Activate") > 0; }, 2000);
+    }
+    ASSERT_TRUE(activated) << seen.toStdString();
     EXPECT_TRUE(eventually([&] { return saw("The item is a menu") > 0; })) << seen.toStdString();
     EXPECT_TRUE(eventually([&] { return saw("string \"opened\"") > 0; })) << seen.toStdString();
     // Plasma shows its menu a moment after it tells the item: until then a
-    // click elsewhere has nothing to close.
+    // click elsewhere has nothing to close. Its last word on the menu counts.
     const auto closed = [&] {
-        const qsizetype closings = saw("string \"closed\"");
-        return closings > 0 && closings == saw("string \"opened\"");
+        return saw("string \"closed\"") > 0
+            && seen.lastIndexOf("string \"closed\"") > seen.lastIndexOf("string \"opened\"");
     };
     bool shut = false;
     for (int attempt = 0; attempt < 10 && !shut; ++attempt) {

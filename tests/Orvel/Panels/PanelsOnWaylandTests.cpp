@@ -25,6 +25,10 @@
 // over what.
 namespace {
 constexpr int boundMs = 10000;
+// KWin answers a new connection only once it has read and hashed this
+// program's executable, twice, to decide whether to trust it with its list of
+// windows: for a sanitized debug build of the tests that takes many seconds.
+constexpr int settleBoundMs = 60000;
 
 // KWin alone or under Plasma.
 bool onKWin()
@@ -45,7 +49,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
         session = WaylandSession::connectToSession();
         ASSERT_TRUE(session) << "no compositor at WAYLAND_DISPLAY";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return session->settled(); }, boundMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->settled(); }, settleBoundMs));
         ASSERT_NE(X11Desktop::instance(), nullptr);
         desktop = std::make_unique<WaylandDesktop>(*X11Desktop::instance(), *session);
         screens = std::make_unique<SystemScreens>(*session);
