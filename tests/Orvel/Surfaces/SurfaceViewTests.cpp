@@ -579,6 +579,35 @@ TEST_F(Surface, TheFoldedSidebarIsATabThatOpens)
     EXPECT_FALSE(shown("sidebarTab"));
 }
 
+// Tab down a long shortcut list: the sidebar scrolls each focused row into
+// its view, in both skins.
+TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
+{
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(coordinator->upsertShortcut(
+            std::nullopt, QStringLiteral("Album %1").arg(i), "spotify:album:1DFixLWuPkv3KT3TnV35m3"));
+    publish(playing("a"));
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        SCOPED_TRACE(toRawValue(skin).toStdString());
+        preferences.setSkin(skin);
+        make(SurfaceKind::sidebar).open();
+        ASSERT_TRUE(show({344, 728}));
+        view->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        QQuickItem *scroll = find("scroll");
+        ASSERT_TRUE(scroll);
+        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        const QList<QQuickItem *> rows = all(scroll, "shortcutRow");
+        ASSERT_EQ(rows.size(), 12);
+        for (QQuickItem *row : {rows.last(), rows.first()}) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(row->hasActiveFocus());
+            EXPECT_TRUE(viewport.contains(row->mapRectToScene(row->boundingRect())))
+                << row->property("text").toString().toStdString();
+        }
+    }
+}
+
 TEST_F(Surface, ASidebarThatCannotPlayKeepsNoticeErrorListAndFooter)
 {
     publish(PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
