@@ -73,6 +73,7 @@ Item {
                 visible: sidebar.ready
                 size: sidebar.width
                 radius: 0
+                edgeToEdge: true
             }
             ColumnLayout {
                 x: 20

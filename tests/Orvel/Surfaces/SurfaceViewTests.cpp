@@ -608,6 +608,38 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
     }
 }
 
+// Tab once round each open panel: every control the keyboard reaches draws
+// its ring whole, inside the window and every view that clips it.
+TEST_F(Surface, EveryControlTabReachesOnAPanelDrawsItsWholeRing)
+{
+    publish(playing("a"));
+    for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
+        for (const Skin skin : {Skin::classico, Skin::rivista}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(toRawValue(kind), toRawValue(skin)).toStdString());
+            preferences.setSkin(skin);
+            make(kind).open();
+            ASSERT_TRUE(show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 222)));
+            view->window()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+            for (int i = 0; i < 14; ++i) {
+                QTest::keyClick(view->window(), Qt::Key_Tab);
+                QQuickItem *focused = view->window()->activeFocusItem();
+                ASSERT_TRUE(focused);
+                const std::string what
+                    = (focused->objectName() + " " + focused->metaObject()->className()).toStdString();
+                const QList<QQuickItem *> marks = all(focused, "focusMark");
+                ASSERT_FALSE(marks.isEmpty()) << what;
+                ASSERT_TRUE(marks.first()->isVisible()) << what;
+                const QRectF ring = marks.first()->mapRectToScene(marks.first()->boundingRect());
+                EXPECT_TRUE(QRectF(QPointF(), view->window()->size()).contains(ring)) << what;
+                for (QQuickItem *above = focused->parentItem(); above; above = above->parentItem())
+                    if (above->clip())
+                        EXPECT_TRUE(above->mapRectToScene(above->boundingRect()).contains(ring)) << what;
+            }
+        }
+    }
+}
+
 TEST_F(Surface, ASidebarThatCannotPlayKeepsNoticeErrorListAndFooter)
 {
     publish(PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
