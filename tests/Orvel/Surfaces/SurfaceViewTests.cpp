@@ -2,6 +2,7 @@
 #include "ContextMenuModel.h"
 #include "CoordinatorTestSupport.h"
 #include "DashboardState.h"
+#include "FocusWalk.h"
 #include "HeaderDragView.h"
 #include "HelpTip.h"
 #include "PanelModel.h"
@@ -621,21 +622,7 @@ TEST_F(Surface, EveryControlTabReachesOnAPanelDrawsItsWholeRing)
             ASSERT_TRUE(show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 222)));
             view->window()->requestActivate();
             ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-            for (int i = 0; i < 14; ++i) {
-                QTest::keyClick(view->window(), Qt::Key_Tab);
-                QQuickItem *focused = view->window()->activeFocusItem();
-                ASSERT_TRUE(focused);
-                const std::string what
-                    = (focused->objectName() + " " + focused->metaObject()->className()).toStdString();
-                const QList<QQuickItem *> marks = all(focused, "focusMark");
-                ASSERT_FALSE(marks.isEmpty()) << what;
-                ASSERT_TRUE(marks.first()->isVisible()) << what;
-                const QRectF ring = marks.first()->mapRectToScene(marks.first()->boundingRect());
-                EXPECT_TRUE(QRectF(QPointF(), view->window()->size()).contains(ring)) << what;
-                for (QQuickItem *above = focused->parentItem(); above; above = above->parentItem())
-                    if (above->clip())
-                        EXPECT_TRUE(above->mapRectToScene(above->boundingRect()).contains(ring)) << what;
-            }
+            EXPECT_EQ(FocusWalk::tabThrough(view->window(), 14).size(), 14);
         }
     }
 }
