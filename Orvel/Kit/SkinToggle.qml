@@ -79,6 +79,15 @@ Item {
             shapeRadius: height / 2
         }
 
+        // A reader's Press or Toggle asks as a click does: Qt's own Toggle
+        // would flip the switch behind the owner's back.
+        function ask() {
+            if (enabled && visible && Window.window && Window.window.visible)
+                root.toggled(!root.isOn);
+        }
+        Accessible.onPressAction: ask()
+        Accessible.onToggleAction: ask()
+
         onToggled: {
             const requested = checked;
             // Back to showing the bound value; the owner decides.

@@ -12,6 +12,9 @@ KitButton {
     required property real size
     // Drawn with corners of at most 8.
     property real radius: 8
+    // Spans its panel from edge to edge: the panel would cut a ring drawn
+    // outside it, so the ring is drawn inside.
+    property bool edgeToEdge: false
     readonly property alias artwork: artwork
 
     padding: 0
@@ -45,6 +48,7 @@ KitButton {
         active: control.hovered
     }
     FocusMark {
-        shapeRadius: Math.min(control.radius, control.size / 2)
+        anchors.margins: control.edgeToEdge ? 2 : -3
+        shapeRadius: control.edgeToEdge ? 0 : Math.min(control.radius, control.size / 2)
     }
 }

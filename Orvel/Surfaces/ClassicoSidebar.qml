@@ -54,6 +54,7 @@ Item {
     }
 
     Flickable {
+        id: scroll
         objectName: "scroll"
         anchors.top: rule.bottom
         anchors.bottom: parent.bottom
@@ -62,6 +63,10 @@ Item {
         contentWidth: width
         contentHeight: content.implicitHeight + 40
         boundsBehavior: Flickable.StopAtBounds
+
+        ScrollsToFocus {
+            flickable: scroll
+        }
 
         ColumnLayout {
             id: content

@@ -50,6 +50,7 @@ Item {
     }
 
     Flickable {
+        id: scroll
         objectName: "scroll"
         y: header.y + header.height + 12
         height: sidebar.height - y
@@ -58,6 +59,10 @@ Item {
         contentWidth: width
         contentHeight: column.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
+
+        ScrollsToFocus {
+            flickable: scroll
+        }
 
         Column {
             id: column
@@ -68,6 +73,7 @@ Item {
                 visible: sidebar.ready
                 size: sidebar.width
                 radius: 0
+                edgeToEdge: true
             }
             ColumnLayout {
                 x: 20

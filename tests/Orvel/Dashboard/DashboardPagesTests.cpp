@@ -1,4 +1,5 @@
 #include "DashboardFixture.h"
+#include "FocusWalk.h"
 #include "ShortcutEditorModel.h"
 
 #include <QQuickWindow>
@@ -275,23 +276,7 @@ TEST_F(DashboardPages, TabKeepsEveryFocusedControlOfAppearanceRingedAndInView)
         root.dashboardState().setSection(DashboardSection::personalization);
         show(960, 560);
         activate();
-        QQuickItem *scroll = item("detailScroll");
-        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
-        const QRectF window(QPointF(), view->window()->size());
-        int inPage = 0;
-        for (int i = 0; i < 40; ++i) {
-            QTest::keyClick(view->window(), Qt::Key_Tab);
-            QQuickItem *focused = view->window()->activeFocusItem();
-            ASSERT_TRUE(focused);
-            const QString what = focused->objectName() + " " + focused->property("text").toString() + " "
-                + focused->metaObject()->className();
-            const QRectF at = focused->mapRectToScene(focused->boundingRect());
-            const bool onPage = scroll->isAncestorOf(focused);
-            inPage += onPage;
-            EXPECT_TRUE((onPage ? viewport : window).contains(at)) << what.toStdString();
-            QQuickItem *mark = named(focused, "focusMark");
-            EXPECT_TRUE(mark && mark->isVisible()) << what.toStdString();
-        }
-        EXPECT_GE(inPage, 20);
+        const QList<QQuickItem *> reached = FocusWalk::tabThrough(view->window(), 40);
+        EXPECT_GE(FocusWalk::countInside(reached, item("detailScroll")), 20);
     }
 }

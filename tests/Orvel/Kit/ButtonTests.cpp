@@ -10,6 +10,8 @@
 #include "SkinEnvironment.h"
 #include "SystemSymbol.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -243,4 +245,31 @@ TEST(KitShape, ItsPictureFollowsItsSizeAndLook)
     shape->setWidth(0);
     frame = view->grab();
     EXPECT_EQ(frame.pixelColor(10, 15), QColor(Qt::black));
+}
+
+// A reader's Press clicks a kit button as Space does: once, and not when the
+// button is dimmed, inside a dimmed item or hidden.
+TEST(KitButton, AReadersPressClicksOnlyAButtonThatCouldBeClicked)
+{
+    QmlHarness harness;
+    const auto view = harness.view(R"(
+        import QtQuick
+        import Orvel
+        Column {
+            component Counted: KitButton { property int clicks: 0; width: 20; height: 20; onClicked: clicks++ }
+            Counted { objectName: "shown" }
+            Counted { objectName: "dimmed"; enabled: false }
+            Item { enabled: false; width: 20; height: 20; Counted { objectName: "insideDimmed" } }
+            Counted { objectName: "hidden"; visible: false }
+        })");
+    ASSERT_TRUE(view) << harness.errors().toStdString();
+    for (const auto &[name, clicks] :
+        {std::pair{"shown", 1}, {"dimmed", 0}, {"insideDimmed", 0}, {"hidden", 0}}) {
+        auto *button = view->item()->findChild<QQuickItem *>(name);
+        ASSERT_TRUE(button) << name;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(accessible && accessible->actionInterface()) << name;
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(button->property("clicks").toInt(), clicks) << name;
+    }
 }

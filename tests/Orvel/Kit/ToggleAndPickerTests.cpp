@@ -14,6 +14,8 @@
 #include "SkinToggleStyle.h"
 #include "TemporaryHome.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,6 +147,49 @@ TEST(SkinToggle, NeverKeepsItsOwnFlip)
     EXPECT_TRUE(toggle->property("isOn").toBool());
     EXPECT_EQ(toggle->property("style").value<SkinToggleStyle *>()->accessibilityValue(), "On");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
+}
+
+// A reader's Press, and Toggle where offered, asks the owner as a click
+// does, in both skins: the switch then says what the owner decided.
+TEST(SkinToggle, AReadersPressOrToggleAsksTheOwner)
+{
+    QmlHarness harness;
+    const auto view = harness.view(R"(
+        import QtQuick
+        import Orvel
+        import Orvel.Shared
+        Item {
+            width: 100; height: 40
+            property bool owned: false
+            SkinToggle {
+                objectName: "toggle"
+                label: "Drag the player"
+                isOn: parent.owned
+                onToggled: on => parent.owned = on
+            }
+        })");
+    ASSERT_TRUE(view) << harness.errors().toStdString();
+    QQuickItem *root = view->item();
+    for (const char *skin : {"classico", "rivista"}) {
+        SCOPED_TRACE(skin);
+        Skinned::of(root)->setSkin(skin);
+        QQuickItem *shown = nullptr;
+        for (QQuickItem *control : root->findChildren<QQuickItem *>("switch"))
+            shown = control->isVisible() ? control : shown;
+        ASSERT_TRUE(shown);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        const QStringList offered = accessible->actionInterface()->actionNames();
+        for (const QString &action :
+            {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+            if (!offered.contains(action))
+                continue;
+            const bool before = root->property("owned").toBool();
+            accessible->actionInterface()->doAction(action);
+            EXPECT_NE(root->property("owned").toBool(), before) << action.toStdString();
+            EXPECT_EQ(accessible->state().checked, !before) << action.toStdString();
+        }
+    }
 }
 
 TEST(SkinSwatchStyle, DrawsItsOwnSkinWhateverTheEnvironment)

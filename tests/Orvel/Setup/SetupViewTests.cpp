@@ -1,5 +1,6 @@
 #include "AppRootFakes.h"
 #include "DashboardState.h"
+#include "FocusWalk.h"
 #include "PlatformFeatures.h"
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
@@ -290,25 +291,8 @@ TEST_F(SetupViews, TabKeepsEveryFocusedControlOfTheFirstStepRingedAndInView)
         showDashboard(960, 600);
         view->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-        QQuickItem *area = item("pageArea");
-        const QRectF viewport = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
-        const QRectF window(QPointF(), view->window()->size());
-        int inPage = 0;
-        for (int i = 0; i < 12; ++i) {
-            QTest::keyClick(view->window(), Qt::Key_Tab);
-            QQuickItem *focused = view->window()->activeFocusItem();
-            ASSERT_TRUE(focused);
-            const std::string what
-                = (focused->objectName() + " " + focused->property("text").toString()).toStdString();
-            const bool onPage = area->isAncestorOf(focused);
-            inPage += onPage;
-            EXPECT_TRUE(
-                (onPage ? viewport : window).contains(focused->mapRectToScene(focused->boundingRect())))
-                << what;
-            QQuickItem *mark = named(focused, "focusMark");
-            EXPECT_TRUE(mark && mark->isVisible()) << what;
-        }
-        EXPECT_GE(inPage, 8);
+        const QList<QQuickItem *> reached = FocusWalk::tabThrough(view->window(), 12);
+        EXPECT_GE(FocusWalk::countInside(reached, item("pageArea")), 8);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ContextMenuModel.h"
 #include "CoordinatorTestSupport.h"
 #include "DashboardState.h"
+#include "FocusWalk.h"
 #include "HeaderDragView.h"
 #include "HelpTip.h"
 #include "MarqueeTrackTitle.h"
@@ -616,6 +617,53 @@ TEST_F(Surface, OpenedForTheKeyboardTheHeaderHasItAndSaysSoAndTheFoldedTabOpensO
         QTest::keyClick(view->window(), key);
         EXPECT_TRUE(sidebar.isExpanded());
         EXPECT_TRUE(sidebar.heldByKeyboard());
+    }
+}
+
+// Tab down a long shortcut list: the sidebar scrolls each focused row into
+// its view, in both skins.
+TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
+{
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(coordinator->upsertShortcut(
+            std::nullopt, QStringLiteral("Album %1").arg(i), "spotify:album:1DFixLWuPkv3KT3TnV35m3"));
+    publish(playing("a"));
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        SCOPED_TRACE(toRawValue(skin).toStdString());
+        preferences.setSkin(skin);
+        make(SurfaceKind::sidebar).open();
+        ASSERT_TRUE(show({344, 728}));
+        view->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        QQuickItem *scroll = find("scroll");
+        ASSERT_TRUE(scroll);
+        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        const QList<QQuickItem *> rows = all(scroll, "shortcutRow");
+        ASSERT_EQ(rows.size(), 12);
+        for (QQuickItem *row : {rows.last(), rows.first()}) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(row->hasActiveFocus());
+            EXPECT_TRUE(viewport.contains(row->mapRectToScene(row->boundingRect())))
+                << row->property("text").toString().toStdString();
+        }
+    }
+}
+
+// Tab once round each open panel: every control the keyboard reaches draws
+// its ring whole, inside the window and every view that clips it.
+TEST_F(Surface, EveryControlTabReachesOnAPanelDrawsItsWholeRing)
+{
+    publish(playing("a"));
+    for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
+        for (const Skin skin : {Skin::classico, Skin::rivista}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(toRawValue(kind), toRawValue(skin)).toStdString());
+            preferences.setSkin(skin);
+            make(kind).open();
+            ASSERT_TRUE(show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 222)));
+            view->window()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+            EXPECT_EQ(FocusWalk::tabThrough(view->window(), 14).size(), 14);
+        }
     }
 }
 
