@@ -419,6 +419,11 @@ QSGNode *MarqueeTrackTitle::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setFiltering(QSGTexture::Linear);
     }
     node->show(window()->createTextureFromImage(picture));
-    node->setRect(QRectF(0, top, width(), picture.height() / picture.devicePixelRatio()));
+    // On whole device pixels and at the picture's own size: shifted or scaled by
+    // a fraction of a pixel, as at a fractional scale, it would come out blurred.
+    const qreal ratio = picture.devicePixelRatio();
+    const QPointF at = mapToScene(QPointF(0, top)) * ratio;
+    const QPointF snap = (QPointF(std::round(at.x()), std::round(at.y())) - at) / ratio;
+    node->setRect(QRectF(QPointF(0, top) + snap, QSizeF(picture.size()) / ratio));
     return node;
 }

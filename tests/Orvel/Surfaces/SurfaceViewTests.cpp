@@ -831,3 +831,51 @@ TEST_F(Surface, StackedGlyphsAreWholeInTheFoldedPill)
     ASSERT_GE(expected, 10 + MarqueeTrackTitle::lineHeight);
     EXPECT_GE(lowest, expected);
 }
+// The folded pill's title lands on whole device pixels at its own size, so at
+// a fractional scale (a ctest runs this at 1.5) it is as sharp as its picture.
+TEST_F(Surface, TheTitleIsDrawnPixelForPixelAtAnyScale)
+{
+    make(SurfaceKind::notch, plain());
+    ASSERT_TRUE(show({284, 38}));
+    const auto shown = [&](const char *id, const QString &title) {
+        PlaybackSnapshot snapshot = playing(id, false);
+        snapshot.track->title = title;
+        publish(snapshot);
+        clock.advance(1);
+        QImage shot = view->grab().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(1);
+        return shot;
+    };
+    const char *titles[] = {"Holocene", "བསྒྲུབས་ ཀྵྨྱྭ", "אחת שתיים שלוש ארבע חמש שש שבע שמונה תשע עשר"};
+    for (const char *text : titles) {
+        SCOPED_TRACE(text);
+        const QImage blank = shown("a", "");
+        const QImage shot = shown("b", QString::fromUtf8(text));
+        auto *title = static_cast<MarqueeTrackTitle *>(find("stripTitle"));
+        double top = 0;
+        QImage picture = title->render(&top).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(1);
+        const qreal ratio = qreal(shot.width()) / view->window()->width();
+        QPointF at = title->mapToScene(QPointF(0, top)) * ratio;
+        at = QPointF(std::round(at.x()), std::round(at.y()));
+        // The picture laid pixel for pixel over the same pill without a title.
+        QImage expected = blank;
+        QPainter painter(&expected);
+        double opacity = 1;
+        for (QQuickItem *item = title; item; item = item->parentItem())
+            opacity *= item->opacity();
+        painter.setOpacity(opacity);
+        painter.drawImage(at, picture);
+        painter.end();
+        int apart = 0;
+        const QRect area = QRect(at.toPoint(), picture.size()).adjusted(-2, -2, 2, 2);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8
+                    || std::abs(qBlue(a) - qBlue(b)) > 8)
+                    ++apart;
+            }
+        EXPECT_EQ(apart, 0) << "at a ratio of " << ratio;
+    }
+}
