@@ -832,33 +832,47 @@ TEST_F(Surface, StackedGlyphsAreWholeInTheFoldedPill)
     EXPECT_GE(lowest, expected);
 }
 // The folded pill's title lands on whole device pixels at its own size, so at
-// a fractional scale (a ctest runs this at 1.5) it is as sharp as its picture.
+// a fractional scale (a ctest runs this at 1.5) it is as sharp as its picture,
+// also after a parent moved it by a fraction of a pixel.
 TEST_F(Surface, TheTitleIsDrawnPixelForPixelAtAnyScale)
 {
     make(SurfaceKind::notch, plain());
     ASSERT_TRUE(show({284, 38}));
-    const auto shown = [&](const char *id, const QString &title) {
-        PlaybackSnapshot snapshot = playing(id, false);
-        snapshot.track->title = title;
-        publish(snapshot);
-        clock.advance(1);
+    const auto grab = [&] {
         QImage shot = view->grab().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         shot.setDevicePixelRatio(1);
         return shot;
     };
-    const char *titles[] = {"Holocene", "བསྒྲུབས་ ཀྵྨྱྭ", "אחת שתיים שלוש ארבע חמש שש שבע שמונה תשע עשר"};
-    for (const char *text : titles) {
-        SCOPED_TRACE(text);
-        const QImage blank = shown("a", "");
-        const QImage shot = shown("b", QString::fromUtf8(text));
+    struct Row {
+        const char *title;
+        double moved;
+    };
+    int n = 0;
+    for (const Row row : {Row{"Holocene", 0}, Row{"བསྒྲུབས་ ཀྵྨྱྭ", 0},
+             Row{"אחת שתיים שלוש ארבע חמש שש שבע שמונה תשע עשר", 0}, Row{"Holocene", 1.0 / 3}}) {
+        SCOPED_TRACE(row.title);
+        PlaybackSnapshot snapshot = playing(QByteArray::number(++n).constData(), false);
+        snapshot.track->title = QString::fromUtf8(row.title);
+        publish(snapshot);
+        clock.advance(1);
         auto *title = static_cast<MarqueeTrackTitle *>(find("stripTitle"));
+        grab();
+        view->item()->setX(row.moved);
+        const QImage shot = grab();
+        // The same pill without the title's ink.
+        const QColor colour = title->color();
+        title->setColor(Qt::transparent);
+        const QImage blank = grab();
+        title->setColor(colour);
+        view->item()->setX(0);
+
         double top = 0;
         QImage picture = title->render(&top).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(1);
         const qreal ratio = qreal(shot.width()) / view->window()->width();
-        QPointF at = title->mapToScene(QPointF(0, top)) * ratio;
+        QPointF at = title->mapToScene(QPointF(0, top)) * ratio + QPointF(row.moved * ratio, 0);
         at = QPointF(std::round(at.x()), std::round(at.y()));
-        // The picture laid pixel for pixel over the same pill without a title.
+        // The picture laid pixel for pixel over the same pill without it.
         QImage expected = blank;
         QPainter painter(&expected);
         double opacity = 1;
