@@ -312,6 +312,15 @@ void MarqueeTrackTitle::itemChange(ItemChange change, const ItemChangeData &data
     // The picture is drawn at the window's pixel ratio: a new screen needs a new one.
     if (change == ItemDevicePixelRatioHasChanged)
         update();
+    // Moved by a parent, it is placed on whole pixels again.
+    if (change == ItemSceneChange) {
+        disconnect(m_following);
+        if (data.window)
+            m_following = connect(data.window, &QQuickWindow::afterAnimating, this, [this] {
+                if (mapToScene(QPointF()) != m_placedAt)
+                    update();
+            });
+    }
 }
 
 void MarqueeTrackTitle::drawTitle(QPainter &painter, const QString &text, double contentWidth,
@@ -419,6 +428,12 @@ QSGNode *MarqueeTrackTitle::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->setFiltering(QSGTexture::Linear);
     }
     node->show(window()->createTextureFromImage(picture));
-    node->setRect(QRectF(0, top, width(), picture.height() / picture.devicePixelRatio()));
+    // On whole device pixels and at the picture's own size: shifted or scaled by
+    // a fraction of a pixel, as at a fractional scale, it would come out blurred.
+    const qreal ratio = picture.devicePixelRatio();
+    m_placedAt = mapToScene(QPointF());
+    const QPointF at = (m_placedAt + QPointF(0, top)) * ratio;
+    const QPointF snap = (QPointF(std::round(at.x()), std::round(at.y())) - at) / ratio;
+    node->setRect(QRectF(QPointF(0, top) + snap, QSizeF(picture.size()) / ratio));
     return node;
 }

@@ -148,4 +148,7 @@ private:
     QPointer<SkinnedAttached> m_environment;
     QPointer<PresenceAttached> m_presence;
     TaskHandle m_clock;
+    // Where the picture was last placed, and the window's frames that may move it.
+    QPointF m_placedAt;
+    QMetaObject::Connection m_following;
 };

@@ -879,3 +879,65 @@ TEST_F(Surface, StackedGlyphsAreWholeInTheFoldedPill)
     ASSERT_GE(expected, 10 + MarqueeTrackTitle::lineHeight);
     EXPECT_GE(lowest, expected);
 }
+// The folded pill's title lands on whole device pixels at its own size, so at
+// a fractional scale (a ctest runs this at 1.5) it is as sharp as its picture,
+// also after a parent moved it by a fraction of a pixel.
+TEST_F(Surface, TheTitleIsDrawnPixelForPixelAtAnyScale)
+{
+    make(SurfaceKind::notch, plain());
+    ASSERT_TRUE(show({284, 38}));
+    const auto grab = [&] {
+        QImage shot = view->grab().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(1);
+        return shot;
+    };
+    struct Row {
+        const char *title;
+        double moved;
+    };
+    int n = 0;
+    for (const Row row : {Row{"Holocene", 0}, Row{"བསྒྲུབས་ ཀྵྨྱྭ", 0},
+             Row{"אחת שתיים שלוש ארבע חמש שש שבע שמונה תשע עשר", 0}, Row{"Holocene", 1.0 / 3}}) {
+        SCOPED_TRACE(row.title);
+        PlaybackSnapshot snapshot = playing(QByteArray::number(++n).constData(), false);
+        snapshot.track->title = QString::fromUtf8(row.title);
+        publish(snapshot);
+        clock.advance(1);
+        auto *title = static_cast<MarqueeTrackTitle *>(find("stripTitle"));
+        grab();
+        view->item()->setX(row.moved);
+        const QImage shot = grab();
+        // The same pill without the title's ink.
+        const QColor colour = title->color();
+        title->setColor(Qt::transparent);
+        const QImage blank = grab();
+        title->setColor(colour);
+        view->item()->setX(0);
+
+        double top = 0;
+        QImage picture = title->render(&top).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(1);
+        const qreal ratio = qreal(shot.width()) / view->window()->width();
+        QPointF at = title->mapToScene(QPointF(0, top)) * ratio + QPointF(row.moved * ratio, 0);
+        at = QPointF(std::round(at.x()), std::round(at.y()));
+        // The picture laid pixel for pixel over the same pill without it.
+        QImage expected = blank;
+        QPainter painter(&expected);
+        double opacity = 1;
+        for (QQuickItem *item = title; item; item = item->parentItem())
+            opacity *= item->opacity();
+        painter.setOpacity(opacity);
+        painter.drawImage(at, picture);
+        painter.end();
+        int apart = 0;
+        const QRect area = QRect(at.toPoint(), picture.size()).adjusted(-2, -2, 2, 2);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb a = shot.pixel(x, y), b = expected.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8
+                    || std::abs(qBlue(a) - qBlue(b)) > 8)
+                    ++apart;
+            }
+        EXPECT_EQ(apart, 0) << "at a ratio of " << ratio;
+    }
+}
