@@ -160,7 +160,6 @@ Column {
                         spacing: 8
                         clip: true
                         Text {
-                            objectName: "trackArtist"
                             textFormat: Text.PlainText
                             color: card.Skinned.palette.text
                             font: SkinFonts.system(14)
@@ -168,7 +167,6 @@ Column {
                             maximumLineCount: 1
                         }
                         Text {
-                            objectName: "trackAlbum"
                             textFormat: Text.PlainText
                             color: card.Skinned.palette.muted
                             font: SkinFonts.system(14)

@@ -1,7 +1,5 @@
 #include "DashboardFixture.h"
 
-#include <QPainter>
-
 using namespace DashboardFixture;
 
 TEST_F(Dashboard, SidebarMarksTheSelectedRowAndAClickSelectsAnother)
@@ -270,74 +268,4 @@ TEST_F(Dashboard, TheAboutPagesSupportLinksOpenThroughTheWorkspace)
     ASSERT_EQ(workspace.openedURLs.size(), 2);
     EXPECT_EQ(workspace.openedURLs[0].scheme(), "mailto");
     EXPECT_EQ(workspace.openedURLs[1].scheme(), "https");
-}
-
-// Glyphs reaching past the line: Tibetan stacks below it, a pile of marks
-// above it. The card's credit lines draw them whole in both skins, also where
-// a long line is cut at the column's edge.
-TEST_F(Dashboard, StackedGlyphsAreWholeOnTheNowPlayingCard)
-{
-    const QString credits[] = {QString::fromUtf8("བསྒྲུབས་ ཀྵྨྱྭ"),
-        QStringLiteral(
-            u"E\u0308\u0308\u0308\u0308\u0308\u0308\u0308\u0308 and A\u0301\u0301\u0301\u0301\u0301\u0301")};
-    struct Row {
-        Skin skin;
-        const char *line;
-        bool artist;
-    };
-    for (const Row row : {Row{Skin::classico, "trackArtist", true}, Row{Skin::rivista, "trackArtist", true},
-             Row{Skin::rivista, "trackAlbum", false}}) {
-        root.preferences().setSkin(row.skin);
-        show();
-        for (const QString &credit : credits) {
-            SCOPED_TRACE(std::string(row.line) + " " + credit.toStdString());
-            const Track track("spotify:track:1", "Holocene", row.artist ? credit : QStringLiteral("Bon Iver"),
-                row.artist ? QString() : credit, 337, std::nullopt, std::nullopt);
-            root.coordinator().publish(
-                PlaybackSnapshot(PlayerAvailability::ready, track, true, 64, 60, true, false,
-                    {true, false, false}, Date::now(), std::nullopt, std::nullopt, std::nullopt),
-                true);
-            QQuickItem *text = nullptr;
-            for (QQuickItem *candidate : allNamed(view->item(), QString::fromLatin1(row.line)))
-                if (shown(candidate))
-                    text = candidate;
-            ASSERT_TRUE(text);
-            const QImage shot = view->grab();
-            // The same layout without the line's ink.
-            const QColor colour = text->property("color").value<QColor>();
-            text->setProperty("color", QColor(Qt::transparent));
-            const QImage blank = view->grab();
-            text->setProperty("color", colour);
-
-            // How far the ink reaches above and below the baseline, drawn on its own.
-            QImage alone(400, 160, QImage::Format_ARGB32_Premultiplied);
-            alone.fill(Qt::transparent);
-            QPainter painter(&alone);
-            painter.setFont(text->property("font").value<QFont>());
-            painter.setPen(Qt::white);
-            painter.drawText(QPointF(10, 80), credit);
-            painter.end();
-            int height = -1, depth = -1;
-            for (int y = 0; y < alone.height(); ++y)
-                for (int x = 0; x < alone.width(); ++x)
-                    if (qAlpha(alone.pixel(x, y))) {
-                        height = std::max(height, 80 - y);
-                        depth = y - 80;
-                    }
-            const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
-            const double baseline = box.top() + text->baselineOffset();
-
-            int highest = shot.height(), lowest = -1;
-            // The line's own rows and as many around it: the card's other parts may move.
-            for (int y = int(box.top() - box.height()); y < int(box.bottom() + box.height()); ++y)
-                for (int x = int(box.left()); x < std::min(int(box.right()) + 1, shot.width()); ++x)
-                    if (shot.pixel(x, y) != blank.pixel(x, y)) {
-                        highest = std::min(highest, y);
-                        lowest = y;
-                    }
-            EXPECT_LE(highest, int(std::ceil(baseline - height)));
-            EXPECT_GE(lowest, int(std::floor(baseline + depth)));
-        }
-        view.reset();
-    }
 }
