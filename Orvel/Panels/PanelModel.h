@@ -109,6 +109,8 @@ public:
     void pointerMovedOver();
     // The keyboard focus left the panel's window.
     void keyboardLeft();
+    // It came back unasked (another program's grab of the keyboard ended): a hold it left resumes while open.
+    void keyboardReturned();
     void collapse();
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void togglePin();
@@ -161,6 +163,8 @@ private:
     bool m_announcing = false;
     bool m_showsAnnouncement = false;
     bool m_settledAfterMove = false;
+    // The keyboard left a panel it held, which has not folded since.
+    bool m_keyboardAway = false;
     TaskHandle m_hoverTask;
     TaskHandle m_announcementTask;
 };
