@@ -89,7 +89,7 @@ void PanelHostingView::focusInEvent(QFocusEvent *event)
     QQuickWindow::focusInEvent(event);
     // X hands the keyboard back when another program's grab of it ends (a menu, a window switcher),
     // though the window refused it meanwhile: it holds the keyboard again, so folding gives it back.
-    if (!flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    if (!std::exchange(m_mayReturn, false) || !flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     setFlag(Qt::WindowDoesNotAcceptFocus, false);
     if (focusReturned)
@@ -99,6 +99,8 @@ void PanelHostingView::focusInEvent(QFocusEvent *event)
 void PanelHostingView::focusOutEvent(QFocusEvent *event)
 {
     QQuickWindow::focusOutEvent(event);
+    // Lost while taken, not given back.
+    m_mayReturn = !flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     setFlag(Qt::WindowDoesNotAcceptFocus, true);
     if (focusLost)
         focusLost();

@@ -43,6 +43,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // The keyboard left while the window held it: X may hand it back.
+    bool m_mayReturn = false;
 };
 
 // A panel on screen: a frameless, transparent window that stays on top and
