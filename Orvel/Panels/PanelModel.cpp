@@ -175,10 +175,10 @@ void PanelModel::open()
     fireChange();
 }
 
-void PanelModel::openByKeyboard()
+void PanelModel::openByKeyboard(bool asked)
 {
-    // A panel already open is the pointer's, or a pin's: the keyboard takes no hold on it.
-    const bool opening = !isExpanded();
+    // A panel already open is the pointer's, or a pin's: a key on it takes no hold on it.
+    const bool opening = asked || !isExpanded();
     m_settledAfterMove = false;
     dismissAnnouncement();
     changeInteraction([opening](PanelInteraction &i) { opening ? i.openByKeyboard() : i.open(); });

@@ -104,7 +104,8 @@ public:
     Q_INVOKABLE void open();
     // Return or Space on the header or the tab, "Show player": a panel this
     // opens stays open while the keyboard is in it, until the pointer comes onto it.
-    Q_INVOKABLE void openByKeyboard();
+    // Asked for by name ("Show player"), a panel already open is held too.
+    Q_INVOKABLE void openByKeyboard(bool asked = false);
     // The pointer moved over the panel (the panel moving under it is no move): the keyboard's hold ends.
     void pointerMovedOver();
     // The keyboard focus left the panel's window.

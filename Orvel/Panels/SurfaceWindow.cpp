@@ -529,7 +529,7 @@ void SurfaceWindow::hide()
 
 void SurfaceWindow::takeKeyboard()
 {
-    m_model->openByKeyboard();
+    m_model->openByKeyboard(true);
     m_panel->makeKey();
 }
 

@@ -115,6 +115,24 @@ TEST_F(PanelManagerTest, ShowPlayerGivesTheKeyboardToThePlayerOnThePrimaryDispla
     }
 }
 
+TEST_F(PanelManagerTest, ShowPlayerHoldsAPlayerThePointerOpenedAndLeftOpenForTheKeyboard)
+{
+    world.screens.list = {laptop()};
+    make();
+    manager->start();
+    PanelModel &model = window(1, 0).model();
+    // The pointer opened it and went on to the tray: its leave delay runs.
+    model.hover(true);
+    world.clock.advance(0.3);
+    ASSERT_TRUE(model.isExpanded());
+    model.hover(false);
+    world.clock.advance(0.3);
+    manager->showPlayer();
+    world.clock.advance(2);
+    EXPECT_TRUE(model.isExpanded());
+    EXPECT_TRUE(model.heldByKeyboard());
+}
+
 TEST_F(PanelManagerTest, ShowPlayerGivesNoKeyboardToAPlayerAFullScreenWindowKeepsAway)
 {
     // Which displays a full-screen window takes: the keyboard goes to a player one can see, or to none.
