@@ -84,9 +84,23 @@ void PanelHostingView::mousePressEvent(QMouseEvent *event)
     QQuickWindow::mousePressEvent(event);
 }
 
+void PanelHostingView::focusInEvent(QFocusEvent *event)
+{
+    QQuickWindow::focusInEvent(event);
+    // X hands the keyboard back when another program's grab of it ends (a menu, a window switcher),
+    // though the window refused it meanwhile: it holds the keyboard again, so folding gives it back.
+    if (!std::exchange(m_mayReturn, false) || !flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    if (focusReturned)
+        focusReturned();
+}
+
 void PanelHostingView::focusOutEvent(QFocusEvent *event)
 {
     QQuickWindow::focusOutEvent(event);
+    // Lost while taken, not given back.
+    m_mayReturn = !flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     setFlag(Qt::WindowDoesNotAcceptFocus, true);
     if (focusLost)
         focusLost();
@@ -155,6 +169,10 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
         if (keyboardLeft)
             keyboardLeft();
     };
+    m_window->focusReturned = [this] {
+        if (keyboardReturned)
+            keyboardReturned();
+    };
     X11Desktop::floatAboveWindows(*m_window);
     m_drawn = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] {
         if (std::exchange(m_windowDrawn, true) || !m_reach)
@@ -203,6 +221,7 @@ FloatingPanel::~FloatingPanel()
     m_window->escape = nullptr;
     m_window->takingFocus = nullptr;
     m_window->focusLost = nullptr;
+    m_window->focusReturned = nullptr;
     delete m_content.data();
 }
 

@@ -30,6 +30,8 @@ public:
     std::function<void()> takingFocus;
     // The keyboard focus left the window.
     std::function<void()> focusLost;
+    // The keyboard came back without a press or a request.
+    std::function<void()> focusReturned;
 
     // Takes the keyboard as a press does.
     void takeKeyboard();
@@ -39,7 +41,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // The keyboard left while the window held it: X may hand it back.
+    bool m_mayReturn = false;
 };
 
 // A panel on screen: a frameless, transparent window that stays on top and

@@ -137,9 +137,16 @@ void PanelManager::showPlayer()
                 players.emplace_back(number, window.get());
         }
     }
+    // One window has the keyboard: the player on the primary display, else the first one shown; none
+    // that a full-screen window keeps away, which could neither take the keys nor give them back.
+    std::erase_if(players, [](const auto &p) {
+        if (p.second->panel().isOnScreen())
+            return false;
+        p.second->model().open();
+        return true;
+    });
     if (players.empty())
         return;
-    // One window has the keyboard: the player on the primary display, else the first one shown.
     const auto onPrimary = std::find_if(
         players.begin(), players.end(), [&](const auto &p) { return primary.contains(p.first); });
     SurfaceWindow *keyed = (onPrimary == players.end() ? players.front() : *onPrimary).second;

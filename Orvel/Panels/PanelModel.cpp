@@ -1,6 +1,7 @@
 #include "PanelModel.h"
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHover, "com.velbrandtoro.Orvel.hover", QtWarningMsg)
 
@@ -100,6 +101,8 @@ void PanelModel::changeInteraction(const std::function<void(PanelInteraction &)>
 {
     PanelInteraction next = m_interaction;
     change(next);
+    if (!next.expanded())
+        m_keyboardAway = false;
     if (next == m_interaction)
         return;
     m_interaction = next;
@@ -172,10 +175,10 @@ void PanelModel::open()
     fireChange();
 }
 
-void PanelModel::openByKeyboard()
+void PanelModel::openByKeyboard(bool asked)
 {
-    // A panel already open is the pointer's, or a pin's: the keyboard takes no hold on it.
-    const bool opening = !isExpanded();
+    // A panel already open is the pointer's, or a pin's: a key on it takes no hold on it.
+    const bool opening = asked || !isExpanded();
     m_settledAfterMove = false;
     dismissAnnouncement();
     changeInteraction([opening](PanelInteraction &i) { opening ? i.openByKeyboard() : i.open(); });
@@ -185,6 +188,7 @@ void PanelModel::openByKeyboard()
 
 void PanelModel::pointerMovedOver()
 {
+    m_keyboardAway = false;
     changeInteraction([](PanelInteraction &i) { i.releaseKeyboard(); });
 }
 
@@ -193,8 +197,15 @@ void PanelModel::keyboardLeft()
     if (!heldByKeyboard())
         return;
     changeInteraction([](PanelInteraction &i) { i.releaseKeyboard(); });
+    m_keyboardAway = true;
     // Folds after the leave delay unless the pointer is on it.
     hover(hovered());
+}
+
+void PanelModel::keyboardReturned()
+{
+    if (std::exchange(m_keyboardAway, false) && isExpanded())
+        changeInteraction([](PanelInteraction &i) { i.openByKeyboard(); });
 }
 
 void PanelModel::collapse()

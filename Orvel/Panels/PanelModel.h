@@ -104,11 +104,14 @@ public:
     Q_INVOKABLE void open();
     // Return or Space on the header or the tab, "Show player": a panel this
     // opens stays open while the keyboard is in it, until the pointer comes onto it.
-    Q_INVOKABLE void openByKeyboard();
+    // Asked for by name ("Show player"), a panel already open is held too.
+    Q_INVOKABLE void openByKeyboard(bool asked = false);
     // The pointer moved over the panel (the panel moving under it is no move): the keyboard's hold ends.
     void pointerMovedOver();
     // The keyboard focus left the panel's window.
     void keyboardLeft();
+    // It came back unasked (another program's grab of the keyboard ended): a hold it left resumes while open.
+    void keyboardReturned();
     void collapse();
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void togglePin();
@@ -161,6 +164,8 @@ private:
     bool m_announcing = false;
     bool m_showsAnnouncement = false;
     bool m_settledAfterMove = false;
+    // The keyboard left a panel it held, which has not folded since.
+    bool m_keyboardAway = false;
     TaskHandle m_hoverTask;
     TaskHandle m_announcementTask;
 };

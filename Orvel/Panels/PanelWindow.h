@@ -85,6 +85,8 @@ public:
     std::function<void()> onScreenChanged;
     // The keyboard focus left the window.
     std::function<void()> keyboardLeft;
+    // The keyboard came back to the window without its asking.
+    std::function<void()> keyboardReturned;
 
     // The ease-in-out curve (0.42, 0, 0.58, 1) at a progress of 0 … 1.
     static double eased(double progress);

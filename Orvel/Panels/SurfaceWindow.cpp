@@ -107,6 +107,15 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         if (self)
             self->model().keyboardLeft();
     };
+    m_panel->keyboardReturned = [self] {
+        if (!self)
+            return;
+        // A folded panel takes no keys: they go back to the window that had them.
+        if (self->model().isExpanded())
+            self->model().keyboardReturned();
+        else
+            self->panel().resignKey();
+    };
 
     PanelModel &model = *m_model;
     model.onChange = [self] {
@@ -520,7 +529,7 @@ void SurfaceWindow::hide()
 
 void SurfaceWindow::takeKeyboard()
 {
-    m_model->openByKeyboard();
+    m_model->openByKeyboard(true);
     m_panel->makeKey();
 }
 

@@ -115,6 +115,46 @@ TEST_F(PanelManagerTest, ShowPlayerGivesTheKeyboardToThePlayerOnThePrimaryDispla
     }
 }
 
+TEST_F(PanelManagerTest, ShowPlayerHoldsAPlayerThePointerOpenedAndLeftOpenForTheKeyboard)
+{
+    world.screens.list = {laptop()};
+    make();
+    manager->start();
+    PanelModel &model = window(1, 0).model();
+    // The pointer opened it and went on to the tray: its leave delay runs.
+    model.hover(true);
+    world.clock.advance(0.3);
+    ASSERT_TRUE(model.isExpanded());
+    model.hover(false);
+    world.clock.advance(0.3);
+    manager->showPlayer();
+    world.clock.advance(2);
+    EXPECT_TRUE(model.isExpanded());
+    EXPECT_TRUE(model.heldByKeyboard());
+}
+
+TEST_F(PanelManagerTest, ShowPlayerGivesNoKeyboardToAPlayerAFullScreenWindowKeepsAway)
+{
+    // Which displays a full-screen window takes: the keyboard goes to a player one can see, or to none.
+    for (const bool monitorAway : {false, true}) {
+        SCOPED_TRACE(monitorAway);
+        make();
+        manager->start();
+        auto &laptopPanel = dynamic_cast<RecordingPanelWindow &>(window(1, 0).panel());
+        auto &monitorPanel = dynamic_cast<RecordingPanelWindow &>(window(2, 0).panel());
+        laptopPanel.keepAway(true);
+        monitorPanel.keepAway(monitorAway);
+        manager->showPlayer();
+        EXPECT_FALSE(laptopPanel.ordering.contains("key"));
+        EXPECT_FALSE(window(1, 0).model().heldByKeyboard());
+        EXPECT_TRUE(window(1, 0).model().isExpanded());
+        EXPECT_EQ(monitorPanel.ordering.contains("key"), !monitorAway);
+        EXPECT_EQ(window(2, 0).model().heldByKeyboard(), !monitorAway);
+        EXPECT_TRUE(window(2, 0).model().isExpanded());
+        manager.reset();
+    }
+}
+
 TEST_F(PanelManagerTest, ScopePrimaryOrdersTheSecondScreenOutAndReportsItClosed)
 {
     make();

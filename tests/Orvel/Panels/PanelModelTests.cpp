@@ -233,6 +233,26 @@ TEST_F(Panel, OpenedByTheKeyboardItStaysOpenUntilTheKeyboardLeavesOrThePointerCo
                 m.keyboardLeft();
             },
             true},
+        {"the keyboard left and came back", true,
+            [](PanelModel &m) {
+                m.keyboardLeft();
+                m.keyboardReturned();
+            },
+            true},
+        {"the keyboard left, the pointer moved over it and the keyboard came back", true,
+            [](PanelModel &m) {
+                m.keyboardLeft();
+                m.pointerMovedOver();
+                m.keyboardReturned();
+            },
+            false},
+        {"the keyboard came back to a panel the pointer opened, and the pointer left", false,
+            [](PanelModel &m) {
+                m.keyboardLeft();
+                m.keyboardReturned();
+                m.hover(false);
+            },
+            false},
         {"Return on a panel the pointer opened", false,
             [seek](PanelModel &m) {
                 m.openByKeyboard();

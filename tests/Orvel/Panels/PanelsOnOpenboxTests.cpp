@@ -658,3 +658,30 @@ TEST_F(PanelsOnOpenbox, TheFoldedSidebarsTabTakesTheKeysAndReturnOpensIt)
     rest(2);
     EXPECT_TRUE(model.isExpanded());
 }
+
+TEST_F(PanelsOnOpenbox,
+    AKeyboardGrabThatFoldsTheKeyboardsPlayerGivesTheKeyboardBackToTheWindowThatHadItOnceItEnds)
+{
+    X11Server::WhiteWindow other;
+    ASSERT_NO_FATAL_FAILURE(keyboardInAnotherWindow(other));
+    ASSERT_NO_FATAL_FAILURE(showPlayerFromTheTray());
+    // Another program grabs the keyboard (its menu, a window switcher) until the player has folded.
+    xcb_connection_t *grabber = xcb_connect(nullptr, nullptr);
+    const xcb_window_t rootWindow = xcb_setup_roots_iterator(xcb_get_setup(grabber)).data->root;
+    const std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> grab(
+        xcb_grab_keyboard_reply(grabber,
+            xcb_grab_keyboard(
+                grabber, 1, rootWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr),
+        &std::free);
+    ASSERT_TRUE(grab && grab->status == XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_TRUE(restUntil([&] { return !playerModel().isExpanded() && !player().window().isActive(); }));
+    xcb_ungrab_keyboard(grabber, XCB_CURRENT_TIME);
+    xcb_disconnect(grabber);
+    // X gives the keyboard back to the folded player, which hands it on.
+    EXPECT_TRUE(restUntil([&] { return inputFocus() == other.id(); }))
+        << inputFocus() << " player " << player().window().winId() << " other " << other.id();
+    rest(1);
+    EXPECT_EQ(inputFocus(), other.id());
+    EXPECT_FALSE(playerModel().isExpanded());
+}
