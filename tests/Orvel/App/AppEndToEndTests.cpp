@@ -453,6 +453,14 @@ protected:
         int id = 0;
         QString text;
     };
+    // A tray host's click on the entry with that id.
+    void clickInMenu(int id) const
+    {
+        auto call
+            = QDBusMessage::createMethodCall(watcher.item, "/MenuBar", "com.canonical.dbusmenu", "Event");
+        call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0u;
+        bus.connection().call(call, QDBus::Block, 5000);
+    }
     // The exported menu's entries, read as a tray host reads them, with the
     // text it shows: "_" marks the mnemonic, "__" is the character.
     QList<Entry> entries() const
@@ -868,15 +876,7 @@ TEST_F(StatusMenuOnOpenbox, OpenSpotifyStartsSpotifyWithTheEnvironmentOrvelWasSt
     OrvelProcess app(environment);
     ASSERT_TRUE(eventually([&] { return !watcher.item.isEmpty() && idOf("Open Spotify") > 0; }))
         << app.log().toStdString();
-    QProcess click;
-    auto sending = QProcessEnvironment::systemEnvironment();
-    sending.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    click.setProcessEnvironment(sending);
-    click.start("dbus-send",
-        {"--print-reply", "--dest=" + watcher.item, "/MenuBar", "com.canonical.dbusmenu.Event",
-            "int32:" + QString::number(idOf("Open Spotify")), "string:clicked", "variant:int32:0",
-            "uint32:0"});
-    ASSERT_TRUE(click.waitForFinished(10000));
+    clickInMenu(idOf("Open Spotify"));
     ASSERT_TRUE(eventually([&] { return QFile::exists(started); })) << app.log().toStdString();
 
     QFile file(started);
@@ -1072,13 +1072,6 @@ protected:
         actions.endArray();
         return index >= 0
             && ask(node, "org.a11y.atspi.Action", "DoAction", {index}).type() == QDBusMessage::ReplyMessage;
-    }
-    void clickInMenu(int id) const
-    {
-        auto call
-            = QDBusMessage::createMethodCall(watcher.item, "/MenuBar", "com.canonical.dbusmenu", "Event");
-        call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0u;
-        bus.connection().call(call, QDBus::Block, 5000);
     }
 
     QProcess launcher;
