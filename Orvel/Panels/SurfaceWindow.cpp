@@ -195,7 +195,23 @@ bool SurfaceWindow::pointerInside() const
 
 bool SurfaceWindow::seesPointer() const
 {
-    return m_services.screens->seesPointerEverywhere() || m_pointerSeen;
+    if (m_services.screens->seesPointerEverywhere())
+        return true;
+    // The screens' pointer is where the pointer is while it is over the window, or since the window went
+    // from under it without its moving.
+    switch (m_crossing) {
+    case Crossing::stayed:
+    case Crossing::entryDeferred:
+    case Crossing::over:
+    case Crossing::leaveChecked:
+    case Crossing::leaveHeld:
+        return true;
+    case Crossing::unseen:
+    case Crossing::entryUnconfirmed:
+    case Crossing::leaveStood:
+        break;
+    }
+    return false;
 }
 
 bool SurfaceWindow::countsUnfoldedFrom() const
@@ -218,58 +234,126 @@ bool SurfaceWindow::restsWhereFolded(Point pointer) const
     return m_pointerAtFold && *m_pointerAtFold == pointer;
 }
 
+const char *SurfaceWindow::name(Crossing crossing)
+{
+    switch (crossing) {
+    case Crossing::unseen:
+        return "unseen";
+    case Crossing::stayed:
+        return "stayed";
+    case Crossing::entryUnconfirmed:
+        return "entry unconfirmed";
+    case Crossing::entryDeferred:
+        return "entry deferred";
+    case Crossing::over:
+        return "over";
+    case Crossing::leaveChecked:
+        return "leave checked";
+    case Crossing::leaveHeld:
+        return "leave held";
+    case Crossing::leaveStood:
+        return "leave stood";
+    }
+    return "?";
+}
+
+void SurfaceWindow::become(Crossing next, const char *why)
+{
+    if (next != Crossing::leaveChecked) {
+        m_leaveCheck.cancel();
+        m_leaveCheck = {};
+    }
+    if (next == m_crossing)
+        return;
+    qCDebug(lcHover, "crossing %s: %s -> %s (%s)", qPrintable(m_panel->title()), name(m_crossing), name(next),
+        why);
+    m_crossing = next;
+}
+
 void SurfaceWindow::pointerCrossed(bool inside, bool moved)
 {
-    PanelModel &model = *m_model;
     const Point pointer = m_services.screens->pointer();
     // The panel's own frame changed since the pointer last moved or crossed.
     const bool afterOwnFrame = m_panel->frameChanges() != m_framesAtPointer;
     m_framesAtPointer = m_panel->frameChanges();
-    if (inside) {
-        // Undoes a leave the panel's own frame change told: the pointer never left.
-        if (std::exchange(m_leaveSetAside, false)) {
-            m_leaveCheck.cancel();
-            m_leaveCheck = {};
-            // Told without a move to a dock, it is the compositor re-telling the frame: it may tell it again.
-            if (!moved && !m_services.screens->seesPointerEverywhere() && m_panel->isManaged())
-                m_frameRetold = true;
+    if (inside)
+        entered(pointer, moved);
+    else
+        leaveTold(pointer, afterOwnFrame);
+}
+
+void SurfaceWindow::entered(Point pointer, bool moved)
+{
+    const bool overWindowsOnly = !m_services.screens->seesPointerEverywhere();
+    switch (m_crossing) {
+    case Crossing::leaveChecked:
+    case Crossing::leaveHeld:
+        // The pointer never left.
+        become(Crossing::over, "an entry undid the leave");
+        return;
+    case Crossing::leaveStood:
+        break;
+    case Crossing::over:
+    case Crossing::entryDeferred:
+        // Nothing new: it is on the panel already.
+        if (!moved && overWindowsOnly)
             return;
-        }
+        break;
+    case Crossing::unseen:
+    case Crossing::stayed:
+    case Crossing::entryUnconfirmed:
         // XWayland tells an entry to a window that appears where it last saw the pointer, wherever the
         // pointer is now; a real entry brings a move at once, and that move makes it one.
-        if (!moved && !m_services.screens->seesPointerEverywhere()
-            && !std::exchange(m_lateEntryCounts, false)) {
-            m_entryUnmoved = true;
+        if (!moved && overWindowsOnly) {
+            become(Crossing::entryUnconfirmed, "an entry without a move");
             return;
         }
-        m_pointerSeen = true;
+        break;
     }
-    m_lateEntryCounts = false;
-    m_entryUnmoved = false;
-    m_entrySetAside = false;
-    if (inside) {
-        stopWatchingRestingPointer();
-        if (m_heldByDismissal) {
-            qCDebug(lcHover, "dismissed under the pointer: %s stays folded", qPrintable(m_panel->title()));
-            return;
-        }
-        // The panel moved under a pointer that has not moved since it folded: it stays folded.
-        if (restsWhereFolded(pointer)) {
-            qCDebug(lcHover, "resting pointer under %s", qPrintable(m_panel->title()));
-            m_entrySetAside = true;
-            return;
-        }
-        model.hover(true);
+    stopWatchingRestingPointer();
+    if (m_heldByDismissal) {
+        become(Crossing::over, "entered");
+        qCDebug(lcHover, "dismissed under the pointer: %s stays folded", qPrintable(m_panel->title()));
         return;
     }
-    // A frame of the panel's own is no leave while the pointer is on the frame still (X re-cuts
-    // a resized window's shape, a compositor finds the surface anew): the entry that undoes it follows.
-    if ((afterOwnFrame || frameJustMoved() || m_frameRetold) && m_pointerSeen && !m_leaveSetAside
-        && model.hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer)) {
-        setLeaveAside();
+    // The panel moved under a pointer that has not moved since it folded: it stays folded.
+    if (restsWhereFolded(pointer)) {
+        become(Crossing::entryDeferred, "the panel came under a resting pointer");
         return;
     }
-    left(pointer, afterOwnFrame);
+    become(Crossing::over, "entered");
+    m_model->hover(true);
+}
+
+void SurfaceWindow::leaveTold(Point pointer, bool afterOwnFrame)
+{
+    PanelModel &model = *m_model;
+    // Told again: the first is set aside already.
+    if (m_crossing == Crossing::leaveChecked || m_crossing == Crossing::leaveHeld)
+        return;
+    const bool stillOnFrame
+        = seesPointer() && model.hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer);
+    if (stillOnFrame) {
+        // Seen only over windows, a pointer leaving an open panel moves over it first; a leave told while it
+        // rests is the compositor's (a surface found anew), whatever it tells, and the next move says more.
+        if (!m_services.screens->seesPointerEverywhere() && model.isExpanded() && pointerResting()) {
+            become(Crossing::leaveHeld, "a leave told while the pointer rests on the open panel");
+            return;
+        }
+        // A frame of the panel's own is no leave while the pointer is on the frame still (X re-cuts a
+        // resized window's shape, a compositor finds the surface anew): the entry that undoes it follows.
+        if (afterOwnFrame || frameJustMoved()) {
+            checkLeave();
+            return;
+        }
+    }
+    // The window went from under a pointer that has not moved: it is where it was last seen.
+    left(pointer, seesPointer() && afterOwnFrame ? Crossing::stayed : Crossing::unseen);
+}
+
+bool SurfaceWindow::pointerResting() const
+{
+    return m_services.scheduler->now() - m_movedAt >= restingPointerInterval;
 }
 
 bool SurfaceWindow::frameJustMoved() const
@@ -282,15 +366,10 @@ bool SurfaceWindow::frameJustMoved() const
         || m_services.scheduler->now() - m_panel->frameChangedAt() < restingPointerInterval;
 }
 
-void SurfaceWindow::left(Point pointer, bool pointerStayed)
+void SurfaceWindow::left(Point pointer, Crossing after)
 {
     PanelModel &model = *m_model;
-    // The window went from under a pointer that has not moved: it is where it was last seen.
-    m_pointerSeen = m_pointerSeen && pointerStayed;
-    m_leaveSetAside = false;
-    m_frameRetold = false;
-    m_leaveCheck.cancel();
-    m_leaveCheck = {};
+    become(after, "left");
     // Left by a pointer that moved: coming back is an entry, wherever it lands.
     if (m_pointerAtFold && *m_pointerAtFold != pointer)
         m_pointerAtFold.reset();
@@ -312,28 +391,20 @@ void SurfaceWindow::left(Point pointer, bool pointerStayed)
     }
 }
 
-void SurfaceWindow::setLeaveAside()
+void SurfaceWindow::checkLeave()
 {
-    m_leaveSetAside = true;
-    if (m_frameRetold) {
-        // The pointer has not moved since the compositor last re-told the frame: only a move or an
-        // entry tells where it is, and a pointer leaving moves over the window first.
-        qCDebug(lcHover, "%s is told its frame's crossings again: no leave until the pointer moves",
-            qPrintable(m_panel->title()));
-        return;
-    }
-    qCDebug(lcHover, "%s changed its frame under the pointer: no leave", qPrintable(m_panel->title()));
+    become(Crossing::leaveChecked, "the panel changed its frame under the pointer");
     Scheduler &scheduler = *m_services.scheduler;
     const QPointer<SurfaceWindow> self(this);
     // Seen everywhere, the pointer leaves when it leaves the frame; seen only over windows, the
     // entry has come by the first look, or the leave was the pointer's.
     const auto look = [this] {
         const Point pointer = m_services.screens->pointer();
-        if (m_services.screens->seesPointerEverywhere() && m_panel->isOnScreen() && m_panel->reaches(pointer))
+        const bool everywhere = m_services.screens->seesPointerEverywhere();
+        if (everywhere && m_panel->isOnScreen() && m_panel->reaches(pointer))
             return true;
         m_leaveCheck = {};
-        m_lateEntryCounts = !m_services.screens->seesPointerEverywhere();
-        left(pointer, false);
+        left(pointer, everywhere ? Crossing::unseen : Crossing::leaveStood);
         return false;
     };
     m_leaveCheck = scheduler.spawn(
@@ -354,23 +425,39 @@ void SurfaceWindow::onScreenChanged()
 void SurfaceWindow::pointerMoved()
 {
     // Moves come only over the window: where the pointer is now is known.
-    m_pointerSeen = true;
+    m_movedAt = m_services.scheduler->now();
     m_model->pointerMovedOver();
     m_framesAtPointer = m_panel->frameChanges();
-    m_frameRetold = false;
-    // Only the entry set aside counts: a panel dismissed under the pointer stays
-    // folded however it moves there, until it leaves and comes back.
-    m_lateEntryCounts = false;
-    if (m_entrySetAside || m_entryUnmoved)
-        pointerCrossed(true, true);
+    switch (m_crossing) {
+    case Crossing::over:
+        return;
+    case Crossing::leaveChecked:
+    case Crossing::leaveHeld:
+        become(Crossing::over, "moved over the panel");
+        return;
+    case Crossing::unseen:
+    case Crossing::stayed:
+    case Crossing::leaveStood:
+        // A window holding the pointer for a drag is told its moves off the window too.
+        if (!m_panel->reaches(m_services.screens->pointer()))
+            return;
+        [[fallthrough]];
+    case Crossing::entryUnconfirmed:
+    case Crossing::entryDeferred:
+        // A panel dismissed under the pointer stays folded however it moves there: entered() keeps it.
+        entered(m_services.screens->pointer(), true);
+        return;
+    }
 }
 
 void SurfaceWindow::dismissing()
 {
     // Asked before anything is cleared, so the strip beside the open sidebar still counts.
     m_heldByDismissal = m_panel->isVisible() && pointerInside();
-    m_entrySetAside = false;
-    m_entryUnmoved = false;
+    if (m_crossing == Crossing::entryDeferred)
+        become(Crossing::over, "dismissed");
+    else if (m_crossing == Crossing::entryUnconfirmed)
+        become(Crossing::unseen, "dismissed");
 }
 
 void SurfaceWindow::watchPointer(std::function<bool()> look)
@@ -490,8 +577,10 @@ void SurfaceWindow::update(bool animated)
     report();
     // Opened by a click, a key or the app while the entry was held back: the
     // pointer it was held back for is on the open panel, and no later move is an entry.
-    if (expanded && std::exchange(m_entrySetAside, false))
+    if (expanded && m_crossing == Crossing::entryDeferred) {
+        become(Crossing::over, "opened under the pointer");
         model.hover(true);
+    }
 }
 
 void SurfaceWindow::startShrink()
@@ -516,12 +605,8 @@ void SurfaceWindow::show()
 void SurfaceWindow::hide()
 {
     stopWatchingRestingPointer();
-    m_leaveCheck.cancel();
-    m_leaveSetAside = false;
-    m_frameRetold = false;
-    m_entrySetAside = false;
-    m_entryUnmoved = false;
-    m_lateEntryCounts = false;
+    // Gone from under the pointer, which stays where it was seen, if it was.
+    become(seesPointer() ? Crossing::stayed : Crossing::unseen, "hidden");
     m_heldByDismissal = false;
     m_panel->orderOut();
     m_services.reportPanel(m_model->id(), false);
@@ -617,7 +702,7 @@ void SurfaceWindow::reprobePointer()
         return;
     // A panel that folded reopens when the pointer moves into it, not when it moves under the pointer.
     if (inside && restsWhereFolded(m_services.screens->pointer())) {
-        m_entrySetAside = true;
+        become(Crossing::entryDeferred, "the panel came under a resting pointer");
         return;
     }
     model.hover(inside);

@@ -97,8 +97,30 @@ public:
     // edge; the top player's folded frame.
     Rect unfoldedFrom() const;
     bool watchingRestingPointer() const { return m_restingWatch.isValid() && !m_restingWatch.isFinished(); }
-    // A leave the panel's own frame change told waits for the entry that undoes it.
-    bool leaveSetAside() const { return m_leaveSetAside; }
+
+    // Where the pointer stands with the panel, as its crossings and moves tell it.
+    enum class Crossing {
+        // Off the panel, and where it is now is not known (only over windows is it seen).
+        unseen,
+        // Off the panel where it was last seen: the panel's frame went from under it, or it rests beside.
+        stayed,
+        // Told to have come in without a move: XWayland tells that to a window shown where it last saw the
+        // pointer, wherever the pointer is now; the move that follows makes it an entry.
+        entryUnconfirmed,
+        // The panel came under a pointer resting where it folded: its first move there is the entry.
+        entryDeferred,
+        // On the panel.
+        over,
+        // Told to have left while the panel's own frame changed: looked at once more before it counts.
+        leaveChecked,
+        // Told to have left while it rested on the open panel, which it cannot leave without moving over
+        // it first: the panel stays open until the pointer moves or comes in again.
+        leaveHeld,
+        // Left, as the look found: an entry told late, moved or not, still undoes it.
+        leaveStood,
+    };
+    Crossing crossing() const { return m_crossing; }
+    static const char *name(Crossing crossing);
 
 private:
     Preferences &preferences() const { return *m_services.preferences; }
@@ -114,10 +136,17 @@ private:
     void menuEnded();
     void startShrink();
     void report();
+    // Every change of the crossing state goes through here, and the hover log names it.
+    void become(Crossing next, const char *why);
     // `moved`: a move over the window brought the entry, rather than the window's own crossing.
     void pointerCrossed(bool inside, bool moved = false);
-    void left(Point pointer, bool pointerStayed);
-    void setLeaveAside();
+    void entered(Point pointer, bool moved);
+    void leaveTold(Point pointer, bool afterOwnFrame);
+    // Takes the leave as the pointer's: `after` is the state it leaves the crossing in.
+    void left(Point pointer, Crossing after);
+    void checkLeave();
+    // No move over the panel for a while: a pointer leaving it would have moved over it first.
+    bool pointerResting() const;
     // Under XWayland: the frame is moving, or moved too lately for its crossings to have come.
     bool frameJustMoved() const;
     // Where the pointer is can be told: everywhere, or by this window's crossings.
@@ -144,25 +173,13 @@ private:
     QList<QMetaObject::Connection> m_menuObservers;
     // Where the pointer was at the last frame change of a panel folded since it was open.
     std::optional<Point> m_pointerAtFold;
-    // The panel came under a resting pointer: its first move there is the entry.
-    bool m_entrySetAside = false;
-    // Under XWayland: an entry told without a move, which may be XWayland's stale pointer; a move makes it
-    // one.
-    bool m_entryUnmoved = false;
-    // Under XWayland: the leave of the panel's own frame stood once no entry had come by the look; one
-    // coming later still undoes it.
-    bool m_lateEntryCounts = false;
+    Crossing m_crossing = Crossing::unseen;
     // Dismissed with the pointer on it: nothing opens it until the pointer leaves.
     bool m_heldByDismissal = false;
     TaskHandle m_restingWatch;
-    // The screens' pointer is where the pointer is: it is over the window, or the
-    // window went from under it and it has not been seen to move since.
-    bool m_pointerSeen = false;
     // The window's frame changes as of the pointer's last move or crossing.
     std::uint64_t m_framesAtPointer = 0;
-    bool m_leaveSetAside = false;
-    // Under XWayland: an entry without a move undid a leave of the dock's own frame, so the compositor
-    // tells that frame's crossings late (mutter); until the pointer moves, a leave is its too.
-    bool m_frameRetold = false;
+    // When, on the scheduler, the pointer last moved over the window.
+    double m_movedAt = -1e9;
     TaskHandle m_leaveCheck;
 };

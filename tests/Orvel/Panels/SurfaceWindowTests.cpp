@@ -5,6 +5,7 @@
 #include "SurfaceWindow.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 class SurfaceWindowTest : public ::testing::Test {
@@ -583,6 +584,8 @@ TEST_F(
         EXPECT_EQ(window->watchingRestingPointer(), !row.xwayland);
 
         // Down the display's edge, where XWayland still places the pointer on the strip.
+        panel->movePointer({row.restingX, tab.midY() - 20});
+        world.clock.advance(0.02);
         panel->movePointer({row.restingX, 40});
         world.clock.advance(3);
         EXPECT_FALSE(window->model().isExpanded());
@@ -616,6 +619,8 @@ TEST_F(SurfaceWindowTest, ANotchedPlayerThePointerComesBackToDuringTheDeferredSh
         panel->movePointer(onPill);
         world.clock.advance(1);
         ASSERT_TRUE(model.isExpanded());
+        panel->movePointer({pill.midX(), pill.midY() - 4});
+        world.clock.advance(0.02);
         panel->movePointer({pill.midX(), 100});
         world.clock.advance(0.6);
         ASSERT_FALSE(model.isExpanded());
@@ -629,25 +634,7 @@ TEST_F(SurfaceWindowTest, ANotchedPlayerThePointerComesBackToDuringTheDeferredSh
         EXPECT_EQ(window->panel().frame(), pill);
         world.clock.advance(0.01);
         EXPECT_TRUE(model.isExpanded());
-        EXPECT_FALSE(window->leaveSetAside());
-    }
-}
-
-TEST_F(SurfaceWindowTest, APointerLeavingRightAfterThePanelsOwnFrameChangeStillFoldsIt)
-{
-    // Opened, the pill grows at once under the pointer, which then jumps off without a move between.
-    for (const bool xwayland : {false, true}) {
-        SCOPED_TRACE(xwayland ? "XWayland" : "X11");
-        const auto window = shownFollowing(SurfaceKind::notch, laptop(true), xwayland);
-        const Rect pill = window->panel().frame();
-        panel->movePointer({pill.midX(), pill.midY()});
-        world.clock.advance(0.2);
-        ASSERT_TRUE(window->model().isExpanded());
-        panel->movePointer({pill.midX(), 100});
-        // Seen only over windows, the leave waits one look for an entry undoing it.
-        world.clock.advance(xwayland ? 0.75 : 0.6);
-        EXPECT_FALSE(window->model().isExpanded());
-        EXPECT_FALSE(window->model().hovered());
+        EXPECT_EQ(window->crossing(), SurfaceWindow::Crossing::over);
     }
 }
 
@@ -697,97 +684,172 @@ TEST_F(SurfaceWindowTest, UnderXWaylandAnUnmovedEntryIsNoPointerOnAPanelTheAppOp
     EXPECT_FALSE(window->model().hovered());
 }
 
-TEST_F(SurfaceWindowTest, AnEntryUndoingThePanelsOwnLeaveCountsThoughItComesAfterTheLook)
+TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointerHasLeft)
 {
-    for (const bool xwayland : {false, true}) {
-        SCOPED_TRACE(xwayland ? "XWayland" : "X11");
-        const auto window = shownFollowing(SurfaceKind::sidebar, wide(), xwayland);
-        const Rect tab = window->panel().frame();
-        panel->movePointer({tab.minX() + 2, tab.midY()});
-        world.clock.advance(2);
-        ASSERT_TRUE(window->model().hovered());
-        // The sidebar's own frame change is told as a leave; the entry undoing it comes late.
-        window->update(false);
-        world.clock.advance(0);
-        panel->pointerChanged(false);
-        world.clock.advance(0.15);
-        panel->pointerChanged(true);
-        world.clock.advance(2);
-        EXPECT_TRUE(window->model().isExpanded());
-        EXPECT_EQ(folds, 0);
-    }
-}
-
-TEST_F(SurfaceWindowTest, UnderXWaylandALeaveToldAsTheSidebarOpensUnderTheRestingPointerIsUndoneByALateEntry)
-{
-    struct Row {
-        const char *name;
-        // From the open decision to the leave; the opening takes 0.22 s.
-        double leaveAfter;
+    using Crossing = SurfaceWindow::Crossing;
+    std::set<Crossing> reached;
+    SurfaceWindow *window = nullptr;
+    // The clock in small steps, noting each crossing state the panel passes through.
+    const auto run = [&](double seconds) {
+        for (double left = seconds; left > 1e-9; left -= 0.01) {
+            world.clock.advance(std::min(left, 0.01));
+            reached.insert(window->crossing());
+        }
+        // Steps of 0.01 add up a hair short of the deadlines they reach.
+        world.clock.advance(1e-6);
+        reached.insert(window->crossing());
     };
-    const Row rows[] = {{"near the end of the opening", 0.2}, {"right after its last frame", 0.27}};
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto window = shownFollowing(SurfaceKind::sidebar, wide(), true);
-        // The tab's inner half, which the open sidebar still covers.
-        panel->movePointer({1903, window->panel().frame().midY()});
-        world.clock.advance(0.2);
-        ASSERT_EQ(opens, 1);
-        world.clock.advance(row.leaveAfter);
-        // An entry told for an earlier frame comes after the last change, then a leave without its mark.
-        panel->pointerChanged(true);
-        panel->pointerChanged(false);
-        // The entry undoing the leave comes after the first look.
-        world.clock.advance(0.15);
-        panel->pointerChanged(true);
-        world.clock.advance(3);
-        EXPECT_TRUE(window->model().isExpanded());
-        EXPECT_EQ(folds, 0);
-    }
-}
-
-TEST_F(SurfaceWindowTest, UnderXWaylandCrossingsReToldForTheSettledFrameLeaveAPanelOpenTillThePointerMoves)
-{
-    // GNOME Shell tells a dock's crossings for frames it shows late: after the opened panel has settled,
-    // leave and entry pairs come with the pointer at rest on it, the last a leave.
+    const auto tell = [&](bool inside) {
+        panel->pointerChanged(inside);
+        reached.insert(window->crossing());
+    };
     struct Row {
         const char *name;
         SurfaceKind kind;
-        ScreenInfo screen;
+        bool xwayland;
+        // A dock the window manager shows, as GNOME Shell shows the panels.
+        bool dock;
+        // From the pointer's first move onto the folded panel at `resting`, where it rests unless moved.
+        std::function<void(Point resting)> play;
+        // The pointer is off the panel, and it folds with no further sign.
+        bool folds;
+        // How often it opened by the end.
+        int opens = 1;
     };
-    const Row rows[]
-        = {{"sidebar", SurfaceKind::sidebar, wide()}, {"player", SurfaceKind::notch, laptop(true)}};
+    const auto retold = [&](Point) {
+        run(1);
+        for (int pair = 0; pair < 3; ++pair) {
+            tell(false);
+            run(0.03);
+            tell(true);
+            run(0.3);
+        }
+        tell(false);
+    };
+    const auto leaveAsTheSidebarOpens = [&](double after) {
+        return [&, after](Point) {
+            run(0.2 + after);
+            // An entry told for an earlier frame, then a leave without its mark; the entry undoing it
+            // comes after the first look.
+            tell(true);
+            tell(false);
+            run(0.15);
+            tell(true);
+        };
+    };
+    const auto ownFrameToldAsALeave = [&](Point) {
+        run(2);
+        window->update(false);
+        run(0);
+        tell(false);
+        run(0.15);
+        tell(true);
+    };
+    const auto jumpsOffAsItGrows = [&](Point resting) {
+        run(0.2);
+        panel->movePointer({resting.x, 100});
+    };
+    const Row rows[] = {
+        // Seen on GNOME Shell: one leave 1.25 s after the open player's last frame, the pointer still.
+        {"a lone leave after the player settled", SurfaceKind::notch, true, true,
+            [&](Point) {
+                run(0.2 + 0.22 + 1.25);
+                tell(false);
+            },
+            false},
+        {"a lone leave after the sidebar settled", SurfaceKind::sidebar, true, true,
+            [&](Point) {
+                run(0.2 + 0.22 + 1.25);
+                tell(false);
+            },
+            false},
+        {"the settled player's crossings told again, the last a leave", SurfaceKind::notch, true, true,
+            retold, false},
+        {"the settled sidebar's crossings told again, the last a leave", SurfaceKind::sidebar, true, true,
+            retold, false},
+        {"a leave near the end of the sidebar's opening", SurfaceKind::sidebar, true, false,
+            leaveAsTheSidebarOpens(0.2), false},
+        {"a leave right after the sidebar's last frame", SurfaceKind::sidebar, true, false,
+            leaveAsTheSidebarOpens(0.27), false},
+        {"X11: the sidebar's own frame told as a leave, the entry after the look", SurfaceKind::sidebar,
+            false, false, ownFrameToldAsALeave, false},
+        {"XWayland: the sidebar's own frame told as a leave, the entry after the look", SurfaceKind::sidebar,
+            true, false, ownFrameToldAsALeave, false},
+        // X11 tells where the pointer went; XWayland only that it left, which a resting pointer never does.
+        {"X11: jumped off the player as it grew", SurfaceKind::notch, false, false, jumpsOffAsItGrows, true},
+        {"XWayland: jumped off the player as it grew", SurfaceKind::notch, true, false, jumpsOffAsItGrows,
+            false},
+        {"XWayland: moved off the player as it grew", SurfaceKind::notch, true, true,
+            [&](Point resting) {
+                run(0.21);
+                panel->movePointer({resting.x + 2, resting.y});
+                run(0.02);
+                panel->movePointer({resting.x, 100});
+            },
+            true},
+        // A stale entry for a window shown where XWayland last saw the pointer, then the real one.
+        {"XWayland: an entry without a move, then the move", SurfaceKind::sidebar, true, false,
+            [&](Point resting) {
+                run(1);
+                panel->movePointer({resting.x - 2, resting.y});
+                run(0.02);
+                panel->movePointer({resting.x, 100});
+                run(1);
+                ASSERT_FALSE(window->model().isExpanded());
+                tell(true);
+                run(1);
+                ASSERT_FALSE(window->model().isExpanded());
+                panel->movePointer(resting);
+            },
+            false, 2},
+        // Folded away from the resting pointer, then nudged back under it: only a move opens it.
+        {"X11: the player nudged under the pointer it folded from", SurfaceKind::notch, false, false,
+            [&](Point resting) {
+                run(1);
+                const Point aside{300, resting.y};
+                panel->movePointer(aside);
+                run(1);
+                window->model().onNudge(aside.x - resting.x, 0);
+                run(1);
+                ASSERT_FALSE(window->model().isExpanded());
+                panel->movePointer({aside.x + 1, aside.y});
+            },
+            false, 2},
+    };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const auto window = shownFollowing(row.kind, row.screen, true);
-        panel->managed = true;
+        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
+        const auto shown = shownFollowing(row.kind, wide(), row.xwayland);
+        window = shown.get();
+        panel->managed = row.dock;
         const Rect folded = window->panel().frame();
-        // 6 px inside the tab's inner edge; the player's middle.
-        const Point resting = row.kind == SurfaceKind::sidebar ? Point{folded.minX() + 6, folded.midY()}
+        // On the sidebar's tab, inside the part the open sidebar covers; the player's middle.
+        const Point resting = row.kind == SurfaceKind::sidebar ? Point{folded.minX() + 5, folded.midY()}
                                                                : Point{folded.midX(), folded.midY()};
         panel->movePointer(resting);
-        world.clock.advance(1);
-        ASSERT_EQ(opens, 1);
-        const Rect open = window->panel().frame();
-        ASSERT_NE(open, folded);
-        for (int pair = 0; pair < 3; ++pair) {
-            panel->pointerChanged(false);
-            world.clock.advance(0.03);
-            panel->pointerChanged(true);
-            world.clock.advance(0.3);
-        }
-        panel->pointerChanged(false);
-        world.clock.advance(3);
-        EXPECT_TRUE(window->model().isExpanded());
-        EXPECT_EQ(folds, 0);
-        EXPECT_EQ(window->panel().frame(), open);
+        row.play(resting);
+        run(3);
+        EXPECT_EQ(opens, row.opens);
+        EXPECT_EQ(folds, row.opens - (row.folds ? 0 : 1));
+        EXPECT_EQ(window->model().isExpanded(), !row.folds);
+        if (row.folds || !window->model().isExpanded())
+            continue;
 
-        // Moved over the panel and off it: the leave is the pointer's.
-        panel->movePointer({resting.x - 4, resting.y - 4});
-        world.clock.advance(0.1);
-        panel->movePointer({open.minX() - 300, open.minY() - 300});
-        world.clock.advance(2);
+        // Back over the panel and off it, moving: the leave is the pointer's.
+        const Rect open = window->panel().frame();
+        panel->movePointer({open.midX(), open.midY()});
+        run(0.1);
+        panel->movePointer({open.midX() + 3, open.midY()});
+        run(0.02);
+        panel->movePointer({open.minX() - 300, 100});
+        run(0.59);
+        EXPECT_TRUE(window->model().isExpanded());
+        run(0.2);
         EXPECT_FALSE(window->model().isExpanded());
-        EXPECT_EQ(folds, 1);
+        EXPECT_EQ(folds, row.opens);
     }
+    for (const Crossing crossing :
+        {Crossing::unseen, Crossing::stayed, Crossing::entryUnconfirmed, Crossing::entryDeferred,
+            Crossing::over, Crossing::leaveChecked, Crossing::leaveHeld, Crossing::leaveStood})
+        EXPECT_TRUE(reached.count(crossing)) << SurfaceWindow::name(crossing);
 }
