@@ -353,7 +353,7 @@ void SurfaceWindow::leaveTold(Point pointer, bool afterOwnFrame)
 
 bool SurfaceWindow::pointerResting() const
 {
-    return m_services.scheduler->now() - m_movedAt >= restingPointerInterval;
+    return m_services.scheduler->now() - m_movedAt >= restingAfter;
 }
 
 bool SurfaceWindow::frameJustMoved() const

@@ -41,6 +41,9 @@ public:
     // How often a pointer no window reports is looked at: resting beside an open
     // panel, where it unfolded from, or over a panel something covers.
     static constexpr double restingPointerInterval = 0.1;
+    // A pointer not seen to move over a panel for this long rests there: a hand taking it off moves it over
+    // the panel first, and a leave told without that is the compositor's.
+    static constexpr double restingAfter = 0.25;
 
     struct Services {
         Preferences *preferences = nullptr;

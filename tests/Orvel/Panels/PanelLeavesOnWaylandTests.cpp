@@ -62,6 +62,15 @@ protected:
         return true;
     }
 
+    // Off a panel by hand: a move over it and at once the step off it. (A pointer resting on an open panel
+    // that leaves it without moving over it first keeps it open.)
+    static bool moveOff(QPoint resting, QPoint to)
+    {
+        const QPointF way = QPointF(to - resting);
+        const QPoint over = resting + (way * (3 / std::hypot(way.x(), way.y()))).toPoint();
+        return WaylandTestClient::movePointer(over) && WaylandTestClient::movePointer(to);
+    }
+
     WaylandTestClient wayland;
     bool expanded = false;
     int opens = 0;
@@ -83,7 +92,7 @@ TEST_F(PanelLeavesOnWayland, TheSidebarOpenedFromItsTabsOuterHalfFoldsAsThePoint
     rest(1);
 
     // Down the display's edge, onto the Wayland window: XWayland still has the pointer beside the sidebar.
-    ASSERT_TRUE(WaylandTestClient::movePointer({outerHalf.x(), tab.bottom() + 200}));
+    ASSERT_TRUE(moveOff(outerHalf, {outerHalf.x(), tab.bottom() + 200}));
     EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));
     rest(2);
     EXPECT_FALSE(model.isExpanded());
@@ -119,7 +128,7 @@ TEST_F(PanelLeavesOnWayland, APointerRestingOnTheTabsOuterHalfOrTheEdgeKeepsTheS
             QRect(QPoint(window.geometry().right() + 1, tab.top()), QPoint(right, tab.bottom())));
 
         // Away over the Wayland window.
-        ASSERT_TRUE(WaylandTestClient::movePointer({tab.left() - 500, tab.center().y()}));
+        ASSERT_TRUE(moveOff(resting, {tab.left() - 500, tab.center().y()}));
         EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));
         rest(2);
         EXPECT_FALSE(model.isExpanded());
@@ -136,13 +145,14 @@ TEST_F(PanelLeavesOnWayland, TheSidebarOpeningUnderAPointerRestingOnTheTabsInner
     for (int run = 0; run < 4; ++run) {
         SCOPED_TRACE(run);
         opens = folds = 0;
-        ASSERT_TRUE(WaylandTestClient::movePointer({tab.left() + 3 + run, tab.center().y() - 10 - run}));
+        const QPoint resting(tab.left() + 3 + run, tab.center().y() - 10 - run);
+        ASSERT_TRUE(WaylandTestClient::movePointer(resting));
         ASSERT_TRUE(restUntil([&] { return opens == 1; }));
         ASSERT_TRUE(restUntil([&] { return window.width() > 300; }));
         rest(3);
         EXPECT_TRUE(model.isExpanded());
         EXPECT_EQ(folds, 0);
-        ASSERT_TRUE(WaylandTestClient::movePointer({tab.left() - 500, tab.center().y()}));
+        ASSERT_TRUE(moveOff(resting, {tab.left() - 500, tab.center().y()}));
         ASSERT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));
     }
 }
@@ -164,7 +174,8 @@ TEST_F(PanelLeavesOnWayland, ThePlayerUnfoldedByThePointerFoldsAsThePointerLeave
     ASSERT_TRUE(model.isExpanded());
 
     // Straight down off the open player, onto the Wayland window.
-    ASSERT_TRUE(WaylandTestClient::movePointer({open.center().x(), open.bottom() + 150}));
+    ASSERT_TRUE(
+        moveOff({open.center().x(), open.center().y() + 10}, {open.center().x(), open.bottom() + 150}));
     EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
     rest(2);
     EXPECT_FALSE(model.isExpanded());
@@ -238,7 +249,7 @@ TEST_F(PanelLeavesOnWayland, APanelOpenedUnderAPointerGlidingOntoItAndRestingSta
         // Away over the Wayland window.
         const QPoint away = onSidebar ? QPoint(open.left() - 60, resting.y() + 60)
                                       : QPoint(resting.x(), open.bottom() + 60);
-        ASSERT_TRUE(glide(resting, away));
+        ASSERT_TRUE(moveOff(resting, away));
         EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
         EXPECT_EQ(folds, 1);
         QObject::disconnect(counted);

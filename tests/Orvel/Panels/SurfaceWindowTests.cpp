@@ -746,7 +746,7 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
         tell(true);
     };
     const auto jumpsOffAsItGrows = [&](Point resting) {
-        run(0.2);
+        run(0.3);
         panel->movePointer({resting.x, 100});
     };
     const Row rows[] = {
