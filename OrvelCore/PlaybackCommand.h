@@ -111,6 +111,8 @@ public:
     const char *what() const noexcept override;
 
     SpotifyFailure failure;
+    // Thrown by a read: the connection has put Spotify out of sight itself.
+    bool unread = false;
 };
 
 // The playback coordinator's only view of the Spotify connection, addressed by Spotify's
@@ -128,5 +130,6 @@ public:
     virtual QCoro::Task<std::optional<bool>> askPermissionAgain() { co_return std::nullopt; }
     // Spotify is out of sight until the next read (gone, or the session asleep
     // or inactive): a position the connection counts itself counts none of that time.
+    // A read that fails is out of sight without being told (its error is `unread`).
     virtual void lostSight() { }
 };

@@ -192,6 +192,25 @@ void PanelInteraction::endInteraction()
 
 void PanelInteraction::collapseIfAllowed()
 {
-    if (!m_hovered && !m_pinned && m_interactionCount == 0 && !m_heldByKeyboard)
-        m_expanded = false;
+    if (!m_hovered && !m_pinned && m_interactionCount == 0 && !heldByKeyboard())
+        setExpanded(false);
+}
+
+void PanelInteraction::keyboardLeft()
+{
+    if (m_keyboard == KeyboardHold::held)
+        m_keyboard = KeyboardHold::away;
+}
+
+void PanelInteraction::keyboardReturned()
+{
+    if (m_keyboard == KeyboardHold::away)
+        openByKeyboard();
+}
+
+void PanelInteraction::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    if (!expanded)
+        m_keyboard = KeyboardHold::none;
 }

@@ -94,23 +94,35 @@ private:
 };
 
 // The open, pinned and hovered state of one panel, how many interactions
-// inside it (begun and ended in pairs) keep it open, and whether the keyboard
-// that opened it holds it.
+// inside it (begun and ended in pairs) keep it open, and the keyboard's hold
+// on it.
 class PanelInteraction {
 public:
+    // Opened by a key, the panel is held while the keyboard stays in it,
+    // whatever the pointer does off it. Once the keyboard leaves, the hold is
+    // away until the panel folds: coming back before then holds it again.
+    enum class KeyboardHold { none, held, away };
+
     bool expanded() const { return m_expanded; }
     bool pinned() const { return m_pinned; }
     bool hovered() const { return m_hovered; }
     int interactionCount() const { return m_interactionCount; }
-    bool heldByKeyboard() const { return m_heldByKeyboard; }
+    KeyboardHold keyboard() const { return m_keyboard; }
+    bool heldByKeyboard() const { return m_keyboard == KeyboardHold::held; }
 
     void pointer(bool inside) { m_hovered = inside; }
     void open() { m_expanded = true; }
-    // Opened by a key: open while the keyboard stays in the panel, whatever the pointer does off it.
-    void openByKeyboard() { m_expanded = m_heldByKeyboard = true; }
-    // The keyboard left, or the pointer came onto the panel: the pointer's rules hold again.
-    void releaseKeyboard() { m_heldByKeyboard = false; }
-    void fold() { m_expanded = m_heldByKeyboard = false; }
+    void openByKeyboard()
+    {
+        m_expanded = true;
+        m_keyboard = KeyboardHold::held;
+    }
+    // The pointer came onto the panel: the pointer's rules hold again.
+    void releaseKeyboard() { m_keyboard = KeyboardHold::none; }
+    // The keyboard went to another window: the pointer's rules hold until it comes back.
+    void keyboardLeft();
+    void keyboardReturned();
+    void fold() { setExpanded(false); }
     // Pinning also opens; unpinning leaves the panel as it is.
     void togglePin();
     void beginInteraction() { ++m_interactionCount; }
@@ -122,9 +134,12 @@ public:
     friend bool operator==(const PanelInteraction &, const PanelInteraction &) = default;
 
 private:
+    // A fold ends any hold of the keyboard's.
+    void setExpanded(bool expanded);
+
     bool m_expanded = false;
     bool m_pinned = false;
     bool m_hovered = false;
     int m_interactionCount = 0;
-    bool m_heldByKeyboard = false;
+    KeyboardHold m_keyboard = KeyboardHold::none;
 };

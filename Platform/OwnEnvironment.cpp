@@ -34,15 +34,24 @@ QList<OwnEnvironment::Variable> OwnEnvironment::changed()
     return variables();
 }
 
+void OwnEnvironment::handBack(const std::function<void(const QByteArray &name, const QByteArray &value)> &set,
+    const std::function<void(const QByteArray &name)> &unset)
+{
+    for (const Variable &variable : variables()) {
+        if (variable.started)
+            set(variable.name, *variable.started);
+        else
+            unset(variable.name);
+    }
+}
+
 QProcessEnvironment OwnEnvironment::forChildren()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const Variable &variable : variables()) {
-        const QString name = QString::fromLocal8Bit(variable.name);
-        if (variable.started)
-            environment.insert(name, QString::fromLocal8Bit(*variable.started));
-        else
-            environment.remove(name);
-    }
+    handBack(
+        [&](const QByteArray &name, const QByteArray &value) {
+            environment.insert(QString::fromLocal8Bit(name), QString::fromLocal8Bit(value));
+        },
+        [&](const QByteArray &name) { environment.remove(QString::fromLocal8Bit(name)); });
     return environment;
 }

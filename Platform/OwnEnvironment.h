@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QProcessEnvironment>
+#include <functional>
 #include <optional>
 
 // The variables a program changes in its own environment at start, for
@@ -23,6 +24,10 @@ struct OwnEnvironment {
     static void unset(const char *name);
     // Each variable changed so far, once, with its value at start.
     static QList<Variable> changed();
+    // Gives a process it starts each changed variable back as it was
+    // started: its value then, else unset.
+    static void handBack(const std::function<void(const QByteArray &name, const QByteArray &value)> &set,
+        const std::function<void(const QByteArray &name)> &unset);
     // This process's environment as it was started, for a process it starts.
     static QProcessEnvironment forChildren();
 };

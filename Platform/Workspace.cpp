@@ -82,12 +82,11 @@ GAppInfo *runnable(GAppInfo *app, const QDBusConnection &bus)
 GAppLaunchContext *launchContext()
 {
     GAppLaunchContext *context = g_app_launch_context_new();
-    for (const OwnEnvironment::Variable &variable : OwnEnvironment::changed()) {
-        if (variable.started)
-            g_app_launch_context_setenv(context, variable.name.constData(), variable.started->constData());
-        else
-            g_app_launch_context_unsetenv(context, variable.name.constData());
-    }
+    OwnEnvironment::handBack(
+        [context](const QByteArray &name, const QByteArray &value) {
+            g_app_launch_context_setenv(context, name.constData(), value.constData());
+        },
+        [context](const QByteArray &name) { g_app_launch_context_unsetenv(context, name.constData()); });
     return context;
 }
 

@@ -206,7 +206,8 @@ void PlaybackCoordinator::setSnapshot(PlaybackSnapshot snapshot)
     const PlaybackSnapshot old = std::exchange(m_snapshot, std::move(snapshot));
     const PlaybackSnapshot &now = m_snapshot;
     // A state Spotify was not read for: it is out of sight until it is read again.
-    if (now.availability != PlayerAvailability::ready && now.availability != PlayerAvailability::noTrack)
+    if (now.availability != PlayerAvailability::ready && now.availability != PlayerAvailability::noTrack
+        && !m_unread)
         m_bridge->lostSight();
     // Each field announces itself only when it moved, so bindings stay quiet.
     const auto announce = [this](bool changed, void (PlaybackCoordinator::*signal)()) {

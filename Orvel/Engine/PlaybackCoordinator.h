@@ -464,6 +464,8 @@ private:
     QNetworkAccessManager *m_artworkSession;
     TaskHandle m_refreshing;
     bool m_asleep = false;
+    // What is published now stands for a read that failed (see handle()).
+    bool m_unread = false;
     QSet<QUuid> m_activePanels;
     QList<QMetaObject::Connection> m_observers;
     TaskHandle m_reloadTask;

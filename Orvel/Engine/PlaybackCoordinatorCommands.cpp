@@ -5,6 +5,7 @@
 #include "Workspace.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace {
@@ -146,10 +147,13 @@ void PlaybackCoordinator::openLink(const QUrl &url)
 void PlaybackCoordinator::handle(std::exception_ptr error, bool fromCommand)
 {
     std::optional<SpotifyFailure> failure;
+    // A failed read already put Spotify out of sight: the state published for it does not again.
+    QScopedValueRollback unread(m_unread);
     try {
         std::rethrow_exception(error);
     } catch (const SpotifyError &spotifyError) {
         failure = spotifyError.failure;
+        m_unread = spotifyError.unread;
     } catch (...) {
         // Any other error counts as Spotify being unavailable.
     }

@@ -237,10 +237,11 @@ PlaybackSnapshot SpotifyBridge::readStateNow(qint32 pid)
 {
     try {
         return readPlayer(pid);
-    } catch (const SpotifyError &) {
+    } catch (SpotifyError &error) {
         // Spotify was not seen: no time counts until it answers again.
         if (m_estimate)
             m_estimate->count.loseSight();
+        error.unread = true;
         throw;
     }
 }

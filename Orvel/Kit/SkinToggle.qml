@@ -82,7 +82,7 @@ Item {
         // A reader's Press or Toggle asks as a click does: Qt's own Toggle
         // would flip the switch behind the owner's back.
         function ask() {
-            if (enabled && visible && Window.window && Window.window.visible)
+            if (ReaderPress.allows(platform))
                 root.toggled(!root.isOn);
         }
         Accessible.onPressAction: ask()

@@ -101,8 +101,6 @@ void PanelModel::changeInteraction(const std::function<void(PanelInteraction &)>
 {
     PanelInteraction next = m_interaction;
     change(next);
-    if (!next.expanded())
-        m_keyboardAway = false;
     if (next == m_interaction)
         return;
     m_interaction = next;
@@ -188,7 +186,6 @@ void PanelModel::openByKeyboard(bool asked)
 
 void PanelModel::pointerMovedOver()
 {
-    m_keyboardAway = false;
     changeInteraction([](PanelInteraction &i) { i.releaseKeyboard(); });
 }
 
@@ -196,16 +193,14 @@ void PanelModel::keyboardLeft()
 {
     if (!heldByKeyboard())
         return;
-    changeInteraction([](PanelInteraction &i) { i.releaseKeyboard(); });
-    m_keyboardAway = true;
+    changeInteraction([](PanelInteraction &i) { i.keyboardLeft(); });
     // Folds after the leave delay unless the pointer is on it.
     hover(hovered());
 }
 
 void PanelModel::keyboardReturned()
 {
-    if (std::exchange(m_keyboardAway, false) && isExpanded())
-        changeInteraction([](PanelInteraction &i) { i.openByKeyboard(); });
+    changeInteraction([](PanelInteraction &i) { i.keyboardReturned(); });
 }
 
 void PanelModel::collapse()

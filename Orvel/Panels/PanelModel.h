@@ -164,8 +164,6 @@ private:
     bool m_announcing = false;
     bool m_showsAnnouncement = false;
     bool m_settledAfterMove = false;
-    // The keyboard left a panel it held, which has not folded since.
-    bool m_keyboardAway = false;
     TaskHandle m_hoverTask;
     TaskHandle m_announcementTask;
 };

@@ -1,6 +1,7 @@
 #include "AccessibleActionItem.h"
 
 #include "Localization.h"
+#include "ReaderPress.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -62,7 +63,7 @@ public:
         const QQuickWindow *w = item()->window();
         const QQuickItem *focus = w ? w->activeFocusItem() : nullptr;
         state.focused = focus && (focus == item() || item()->isAncestorOf(focus));
-        state.invisible = state.offscreen = !item()->isShown();
+        state.invisible = state.offscreen = !ReaderPress::shown(item());
         state.disabled = !item()->isEnabled();
         return state;
     }
@@ -85,7 +86,7 @@ public:
     QString localizedActionDescription(const QString &name) const override { return name; }
     void doAction(const QString &name) override
     {
-        if (!item()->isShown() || !item()->isEnabled())
+        if (!ReaderPress::takes(item()))
             return;
         // The signal may delete the item; nothing is touched after it.
         if (name == pressAction()) {
@@ -121,11 +122,6 @@ AccessibleActionItem::AccessibleActionItem(QQuickItem *parent)
         return true;
     }();
     Q_UNUSED(installed);
-}
-
-bool AccessibleActionItem::isShown() const
-{
-    return isVisible() && window() && window()->isVisible();
 }
 
 void AccessibleActionItem::setName(const QString &name)

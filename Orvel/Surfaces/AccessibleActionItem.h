@@ -27,9 +27,6 @@ public:
     void setValue(const QString &value);
     QStringList actions() const { return m_actions; }
     void setActions(const QStringList &actions);
-    // Visible in a window that is: a panel switched off keeps its items
-    // visible in a window that is not.
-    bool isShown() const;
 
 signals:
     void nameChanged();

@@ -632,14 +632,14 @@ Item {
         // The folded sidebar's keys go to its tab.
         focus: active
         sourceComponent: SidebarTab {
+            id: tab
             objectName: "sidebarTab"
             playing: PlaybackCoordinator.isPlaying
             focus: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: Design.localized("Open music sidebar")
-            // A sidebar switched off keeps its tab in an unmapped window: Press there does nothing.
-            Accessible.onPressAction: if (surface.model && Window.window && Window.window.visible) surface.model.open()
+            Accessible.onPressAction: if (surface.model && ReaderPress.allows(tab)) surface.model.open()
             Keys.onReturnPressed: if (surface.model) surface.model.openByKeyboard()
             Keys.onEnterPressed: if (surface.model) surface.model.openByKeyboard()
             Keys.onSpacePressed: if (surface.model) surface.model.openByKeyboard()

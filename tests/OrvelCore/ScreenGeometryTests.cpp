@@ -176,6 +176,42 @@ TEST(PanelInteraction, HoverKeepsThePanelOpenButFoldAlwaysCloses)
     EXPECT_EQ(panel.interactionCount(), 1);
 }
 
+// The keyboard's hold: taken by a key's opening, away while the keyboard is
+// elsewhere and taken again when it comes back, ended by the pointer or a fold.
+TEST(PanelInteraction, TheKeyboardHoldsWhatItOpenedUntilThePointerOrAFoldEndsIt)
+{
+    using Hold = PanelInteraction::KeyboardHold;
+    struct Case {
+        const char *name;
+        std::vector<void (PanelInteraction::*)()> steps;
+        bool expanded;
+        Hold hold;
+    };
+    using P = PanelInteraction;
+    const std::vector<Case> cases{
+        {"opened by a key", {&P::openByKeyboard, &P::collapseIfAllowed}, true, Hold::held},
+        {"opened by the pointer", {&P::open, &P::keyboardLeft, &P::keyboardReturned}, true, Hold::none},
+        {"the keyboard left", {&P::openByKeyboard, &P::keyboardLeft}, true, Hold::away},
+        {"and came back", {&P::openByKeyboard, &P::keyboardLeft, &P::keyboardReturned}, true, Hold::held},
+        {"folded while away", {&P::openByKeyboard, &P::keyboardLeft, &P::collapseIfAllowed}, false,
+            Hold::none},
+        {"coming back after the fold",
+            {&P::openByKeyboard, &P::keyboardLeft, &P::collapseIfAllowed, &P::keyboardReturned}, false,
+            Hold::none},
+        {"the pointer came over it", {&P::openByKeyboard, &P::keyboardLeft, &P::releaseKeyboard}, true,
+            Hold::none},
+        {"folded", {&P::openByKeyboard, &P::fold, &P::keyboardReturned}, false, Hold::none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelInteraction panel;
+        for (const auto step : c.steps)
+            (panel.*step)();
+        EXPECT_EQ(panel.expanded(), c.expanded);
+        EXPECT_EQ(int(panel.keyboard()), int(c.hold));
+    }
+}
+
 TEST(PlatformFeatures, WidgetsFromVersionFourteenAndAnInjectableCurrent)
 {
     EXPECT_FALSE(PlatformFeatures::macOS(13).desktopWidgets);

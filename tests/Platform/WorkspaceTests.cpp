@@ -1,3 +1,4 @@
+#include "EnvironmentWriter.h"
 #include "ScopedEnvironment.h"
 #include "Workspace.h"
 #include "fixtures/FakeSpotify.h"
@@ -72,14 +73,6 @@ struct LinuxInstall {
         write(name, "#!/bin/sh\necho \"started $*\" > '" + path(marker).toUtf8() + "'\n", true);
         return path(name);
     }
-    // A program that writes the environment it was started with to `marker`, whole.
-    QString environmentWriter(const QString &name, const QString &marker)
-    {
-        const QByteArray to = path(marker).toUtf8();
-        write(name, "#!/bin/sh\n/usr/bin/env > '" + to + ".part' && /bin/mv '" + to + ".part' '" + to + "'\n",
-            true);
-        return path(name);
-    }
     // An entry that runs `program` for links of the scheme.
     void handler(
         const QString &entry, const QString &scheme, const QString &program, const QByteArray &more = {})
@@ -107,16 +100,6 @@ QByteArray readAll(const QString &path)
 bool spinUntilFile(const QString &path)
 {
     return spinUntil([&] { return QFile::exists(path); });
-}
-
-// The value of a variable in `env`'s output; nothing when it is not there.
-std::optional<QByteArray> variable(const QByteArray &environment, const QByteArray &name)
-{
-    for (const QByteArray &line : environment.split('\n')) {
-        if (line.startsWith(name + '='))
-            return line.mid(name.size() + 1);
-    }
-    return std::nullopt;
 }
 
 // Runs the probe with these arguments in `environment`: its exit code and what it logged.
@@ -265,7 +248,9 @@ TEST(DBusWorkspaceTest, WhatItStartsGetsTheEnvironmentOrvelWasStartedWith)
 {
     LinuxInstall install;
     install.environment.set("XDG_CONFIG_HOME", install.path("config").toUtf8());
-    const QString program = install.environmentWriter("writer", "started");
+    const EnvironmentWriter writer(install.path("writer"), install.path("started"));
+    ASSERT_TRUE(writer.made());
+    const QString program = writer.program();
     install.handler("usr/share/applications/handler.desktop", "orvel", program);
     install.write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/orvel=handler.desktop\n");
     const struct {
@@ -299,14 +284,13 @@ TEST(DBusWorkspaceTest, WhatItStartsGetsTheEnvironmentOrvelWasStartedWith)
                 environment.remove(QString::fromLatin1(name));
                 if (users)
                     environment.insert(QString::fromLatin1(name), QString::fromLatin1(*users));
-                QFile::remove(install.path("started"));
+                writer.forget();
                 const auto [code, log]
                     = probe({"--own", QString::fromLatin1(name + '=' + value), start.argument}, environment);
                 EXPECT_EQ(code, 0) << log.toStdString();
-                ASSERT_TRUE(spinUntilFile(install.path("started")));
-                const QByteArray started = readAll(install.path("started"));
-                EXPECT_EQ(variable(started, name), users);
-                EXPECT_EQ(variable(started, "XDG_CONFIG_HOME"), install.path("config").toUtf8());
+                ASSERT_TRUE(spinUntil([&] { return writer.started(); }));
+                EXPECT_EQ(writer.variable(name), users);
+                EXPECT_EQ(writer.variable("XDG_CONFIG_HOME"), install.path("config").toUtf8());
             }
         }
     }

@@ -1,3 +1,4 @@
+#include "EnvironmentWriter.h"
 #include "ItemTree.h"
 #include "ManualScheduler.h"
 #include "PopupStyle.h"
@@ -386,26 +387,22 @@ TEST_F(WidgetHostTest, TheLogoLinksOnlyToSpotifysWebPlayer)
 TEST_F(WidgetHostTest, ALinkStartsItsHandlerWithTheEnvironmentTheHostWasStartedWith)
 {
     QTemporaryDir dir;
-    const QString started = dir.filePath("started");
     const auto write = [&](const QString &relative, const QByteArray &text) {
         QDir().mkpath(QFileInfo(dir.filePath(relative)).absolutePath());
         QFile file(dir.filePath(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
-        file.close();
-        file.setPermissions(file.permissions() | QFileDevice::ExeUser);
     };
-    write("writer",
-        "#!/bin/sh\n/usr/bin/env > '" + started.toUtf8() + ".part' && /bin/mv '" + started.toUtf8()
-            + ".part' '" + started.toUtf8() + "'\n");
+    const EnvironmentWriter writer(dir.filePath("writer"), dir.filePath("started"));
+    ASSERT_TRUE(writer.made());
     write("data/applications/handler.desktop",
-        "[Desktop Entry]\nType=Application\nName=Handler\nExec=" + dir.filePath("writer").toUtf8()
+        "[Desktop Entry]\nType=Application\nName=Handler\nExec=" + writer.program().toUtf8()
             + " %u\nMimeType=x-scheme-handler/orvel;\n");
     write("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/orvel=handler.desktop\n");
     const struct {
         const char *name;
         QStringList arguments; // the host's
-        std::optional<QString> users;
+        std::optional<QByteArray> users;
     } rows[] = {
         {"QT_QPA_PLATFORM", {}, std::nullopt},
         {"QT_QPA_PLATFORM", {}, "wayland"},
@@ -422,23 +419,17 @@ TEST_F(WidgetHostTest, ALinkStartsItsHandlerWithTheEnvironmentTheHostWasStartedW
         environment.remove("QT_QPA_PLATFORM");
         environment.remove("QT_SCALE_FACTOR");
         if (row.users)
-            environment.insert(row.name, *row.users);
-        QFile::remove(started);
+            environment.insert(row.name, QString::fromUtf8(*row.users));
+        writer.forget();
         QProcess probe;
         probe.setProcessEnvironment(environment);
         probe.start(ORVEL_WIDGET_LINK_PROBE, QStringList{"orvel://player"} + row.arguments);
         ASSERT_TRUE(probe.waitForFinished(20000));
         EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
-        for (QDeadlineTimer guard(10000); !QFile::exists(started) && !guard.hasExpired();)
+        for (QDeadlineTimer guard(10000); !writer.started() && !guard.hasExpired();)
             QThread::msleep(10);
-        QFile file(started);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        std::optional<QString> seen;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (line.startsWith(QByteArray(row.name) + '='))
-                seen = QString::fromUtf8(line.mid(qstrlen(row.name) + 1));
-        }
-        EXPECT_EQ(seen, row.users);
+        ASSERT_TRUE(writer.started());
+        EXPECT_EQ(writer.variable(row.name), row.users);
     }
 }
 

@@ -32,14 +32,19 @@ public:
     QList<PlaybackCommand> commands;
     std::vector<bool> permissionAsks;
     QList<double> readTimes;
+    int lostSights = 0;
 
     QCoro::Task<PlaybackSnapshot> readState(qint32) override
     {
         ++reads;
         readTimes.append(m_scheduler.now());
         co_await answerDelay();
-        if (readFailure)
-            throw SpotifyError(*readFailure);
+        if (readFailure) {
+            // As the bridge's: a failed read is out of sight without being told.
+            SpotifyError error(*readFailure);
+            error.unread = true;
+            throw error;
+        }
         if (!readQueue.empty()) {
             PlaybackSnapshot next = readQueue.front();
             readQueue.pop_front();
@@ -79,6 +84,8 @@ public:
             permissionStatus = *reconsidered ? 0 : -1743;
         co_return reconsidered;
     }
+
+    void lostSight() override { ++lostSights; }
 
 private:
     QCoro::Task<void> answerDelay()

@@ -1,3 +1,4 @@
+#include "EnvironmentWriter.h"
 #include "PopupStyle.h"
 #include "QtPrinters.h"
 #include "StatusItem.h"
@@ -856,16 +857,11 @@ TEST_F(StatusMenuOnOpenbox, ALongTitleReachesTheHostsMenuOnOneLineCutShort)
 // user's own as they were.
 TEST_F(StatusMenuOnOpenbox, OpenSpotifyStartsSpotifyWithTheEnvironmentOrvelWasStartedWith)
 {
-    const QString started = home.filePath("started");
-    QFile writer(home.filePath("spotify"));
-    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-    writer.write("#!/bin/sh\n/usr/bin/env > '" + started.toUtf8() + ".part' && /bin/mv '" + started.toUtf8()
-        + ".part' '" + started.toUtf8() + "'\n");
-    writer.close();
-    writer.setPermissions(writer.permissions() | QFileDevice::ExeUser);
+    const EnvironmentWriter writer(home.filePath("spotify"), home.filePath("started"));
+    ASSERT_TRUE(writer.made());
     QFile entry(data() + "/applications/spotify.desktop");
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Spotify\nExec=" + writer.fileName().toUtf8() + "\n");
+    entry.write("[Desktop Entry]\nType=Application\nName=Spotify\nExec=" + writer.program().toUtf8() + "\n");
     entry.close();
 
     // Orvel takes X itself, without shared memory; the user chose the update pace.
@@ -877,18 +873,12 @@ TEST_F(StatusMenuOnOpenbox, OpenSpotifyStartsSpotifyWithTheEnvironmentOrvelWasSt
     ASSERT_TRUE(eventually([&] { return !watcher.item.isEmpty() && idOf("Open Spotify") > 0; }))
         << app.log().toStdString();
     clickInMenu(idOf("Open Spotify"));
-    ASSERT_TRUE(eventually([&] { return QFile::exists(started); })) << app.log().toStdString();
+    ASSERT_TRUE(eventually([&] { return writer.started(); })) << app.log().toStdString();
 
-    QFile file(started);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QMap<QByteArray, QByteArray> variables;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (const qsizetype equals = line.indexOf('='); equals > 0)
-            variables.insert(line.left(equals), line.mid(equals + 1));
-    EXPECT_FALSE(variables.contains("QT_QPA_PLATFORM")) << variables.value("QT_QPA_PLATFORM").toStdString();
-    EXPECT_FALSE(variables.contains("QT_XCB_NO_MITSHM"));
-    EXPECT_EQ(variables.value("QT_QPA_UPDATE_IDLE_TIME"), "7");
-    EXPECT_EQ(variables.value("QT_QUICK_BACKEND"), "software");
+    EXPECT_EQ(writer.variable("QT_QPA_PLATFORM"), std::nullopt);
+    EXPECT_EQ(writer.variable("QT_XCB_NO_MITSHM"), std::nullopt);
+    EXPECT_EQ(writer.variable("QT_QPA_UPDATE_IDLE_TIME"), "7");
+    EXPECT_EQ(writer.variable("QT_QUICK_BACKEND"), "software");
 }
 
 // Each program's windows carry the app's icon and the class its desktop entry names, and

@@ -266,21 +266,24 @@ TEST_F(Refresh, LadderDecidesBeforeAskingSpotify)
         A expected;
         bool asksPermission;
         bool reads;
+        // Spotify is told out of sight for a state not read; a failed read is so already.
+        int toldOutOfSight;
     };
     const auto timeout = SpotifyFailure::timeout;
     for (const Case &c : {
-             Case{"disconnected, not installed", true, false, false, 0, {}, A::needsPermission, false, false},
-             Case{"not installed", false, false, true, 0, {}, A::notInstalled, false, false},
-             Case{"not running", false, true, false, 0, {}, A::notRunning, false, false},
-             Case{"consent needed", false, true, true, -1744, {}, A::needsPermission, true, false},
-             Case{"refused", false, true, true, -1743, {}, A::permissionDenied, true, false},
-             Case{"other status", false, true, true, -600, {}, A::permissionDenied, true, false},
-             Case{"read times out", false, true, true, 0, timeout, A::unavailable, true, true},
+             Case{"disconnected, not installed", true, false, false, 0, {}, A::needsPermission, false, false,
+                 1},
+             Case{"not installed", false, false, true, 0, {}, A::notInstalled, false, false, 1},
+             Case{"not running", false, true, false, 0, {}, A::notRunning, false, false, 1},
+             Case{"consent needed", false, true, true, -1744, {}, A::needsPermission, true, false, 1},
+             Case{"refused", false, true, true, -1743, {}, A::permissionDenied, true, false, 1},
+             Case{"other status", false, true, true, -600, {}, A::permissionDenied, true, false, 1},
+             Case{"read times out", false, true, true, 0, timeout, A::unavailable, true, true, 0},
              Case{"read needs consent", false, true, true, 0, SpotifyFailure::permissionRequired,
-                 A::needsPermission, true, true},
+                 A::needsPermission, true, true, 0},
              Case{"read finds it gone", false, true, true, 0, SpotifyFailure::notRunning, A::notRunning, true,
-                 true},
-             Case{"read succeeds", false, true, true, 0, {}, A::ready, true, true},
+                 true, 0},
+             Case{"read succeeds", false, true, true, 0, {}, A::ready, true, true, 0},
          }) {
         SCOPED_TRACE(c.name);
         defaults.set(PlaybackCoordinator::disconnectedKey, c.disconnected);
@@ -290,11 +293,13 @@ TEST_F(Refresh, LadderDecidesBeforeAskingSpotify)
         spotify->readFailure = c.readFailure;
         spotify->permissionAsks.clear();
         spotify->reads = 0;
+        spotify->lostSights = 0;
         run(coordinator->refresh());
         EXPECT_EQ(coordinator->snapshot().availability, c.expected);
         EXPECT_EQ(stored().availability, c.expected);
         EXPECT_EQ(spotify->permissionAsks, c.asksPermission ? std::vector<bool>{false} : std::vector<bool>{});
         EXPECT_EQ(spotify->reads, c.reads ? 1 : 0);
+        EXPECT_EQ(spotify->lostSights, c.toldOutOfSight);
         EXPECT_FALSE(coordinator->errorKey());
     }
 }

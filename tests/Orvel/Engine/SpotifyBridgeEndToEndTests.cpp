@@ -384,16 +384,20 @@ TEST_F(EndToEnd, APositionThePlayerNeverMovesIsCounted)
 }
 
 // Only time between two answered reads the coordinator's pace can leave is
-// counted: any other gap was not seen, and the count goes on from what it showed.
-TEST_F(EndToEnd, ACountedPositionSkipsGapsLongerThanThePollingAllowsAndUnansweredOnes)
+// counted, and time up to the moment Spotify went out of sight (quit, asleep),
+// once: any other gap was not seen, and the count goes on from what it showed.
+TEST_F(EndToEnd, ACountedPositionCountsOnlyTheTimeSpotifyWasSeenPlaying)
 {
     spotify.setProperty("Position", qlonglong(0));
     spotify.setQuirk("stuckPosition");
+    enum class Ends { read, unanswered, outOfSight };
     struct Case {
         const char *name;
         double gap;
         double counted;
-        bool unanswered = false; // a read in the middle of it failed
+        Ends ends = Ends::read;
+        bool playing = true;
+        double sinceRead = 0; // from the last read to going out of sight
     };
     const std::vector<Case> cases{
         {"a panel open", PlaybackCoordinator::panelPace, PlaybackCoordinator::panelPace},
@@ -402,46 +406,10 @@ TEST_F(EndToEnd, ACountedPositionSkipsGapsLongerThanThePollingAllowsAndUnanswere
             PlaybackCoordinator::asleepPace},
         {"a minute", 60, 0},
         {"an hour", 3600, 0},
-        {"a short one with Spotify not answering", 10, 0, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        spotify.setMetadata({}); // the count starts afresh with the track
-        read();
-        spotify.setMetadata(FakeSpotify::track(id, "Song", 212'000'000));
-        read();
-        playFor(10);
-        if (c.unanswered) {
-            clock.advance(c.gap / 2);
-            spotify.setBehaviour("Get PlaybackStatus", "error", 0, "org.freedesktop.DBus.Error.NoReply");
-            EXPECT_TRUE(read().error());
-            spotify.setBehaviour("Get PlaybackStatus", "normal");
-            clock.advance(c.gap / 2);
-        } else {
-            clock.advance(c.gap);
-        }
-        EXPECT_NEAR(read().get().position, 10 + c.counted, 1e-6);
-        playFor(5);
-        EXPECT_NEAR(read().get().position, 15 + c.counted, 1e-6);
-    }
-}
-
-// Going out of sight (quit, asleep) ends the time seen playing there, not at
-// the read before it: what played up to then still counts, once.
-TEST_F(EndToEnd, ACountedPositionCountsPlayUpToTheMomentSpotifyWentOutOfSight)
-{
-    spotify.setProperty("Position", qlonglong(0));
-    spotify.setQuirk("stuckPosition");
-    struct Case {
-        const char *name;
-        bool playing;
-        double sinceRead; // from the last read to going out of sight
-        double counted;
-    };
-    const std::vector<Case> cases{
-        {"playing", true, 3, 3},
-        {"paused", false, 3, 0},
-        {"longer after a read than the polling leaves", true, 40, 0},
+        {"a short one with Spotify not answering", 10, 0, Ends::unanswered},
+        {"out of sight while playing", 45, 3, Ends::outOfSight, true, 3},
+        {"out of sight while paused", 45, 0, Ends::outOfSight, false, 3},
+        {"out of sight longer after a read than the polling leaves", 82, 0, Ends::outOfSight, true, 40},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,20 +423,38 @@ TEST_F(EndToEnd, ACountedPositionCountsPlayUpToTheMomentSpotifyWentOutOfSight)
             spotify.setProperty("PlaybackStatus", QStringLiteral("Paused"));
             read();
         }
-        clock.advance(c.sinceRead);
-        bridge.lostSight();
-        clock.advance(2);
-        bridge.lostSight(); // told again: nothing more
-        clock.advance(40);
+        switch (c.ends) {
+        case Ends::read:
+            clock.advance(c.gap);
+            break;
+        case Ends::unanswered:
+            clock.advance(c.gap / 2);
+            spotify.setBehaviour("Get PlaybackStatus", "error", 0, "org.freedesktop.DBus.Error.NoReply");
+            EXPECT_TRUE(read().error());
+            spotify.setBehaviour("Get PlaybackStatus", "normal");
+            clock.advance(c.gap / 2);
+            break;
+        case Ends::outOfSight:
+            clock.advance(c.sinceRead);
+            bridge.lostSight();
+            clock.advance(2);
+            bridge.lostSight(); // told again: nothing more
+            clock.advance(c.gap - c.sinceRead - 2);
+            break;
+        }
         EXPECT_NEAR(read().get().position, 10 + c.counted, 1e-6);
+        spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+        read();
+        playFor(5);
+        EXPECT_NEAR(read().get().position, 15 + c.counted, 1e-6);
     }
 }
 
-// With repeat on the same track starts again at its end: so does its count.
+// A track that plays on past its end has started again, whatever made it
+// (repeat, or the player's own loop): so does its count.
 TEST_F(EndToEnd, ACountedPositionStartsAgainWhenTheTrackPlaysOnPastItsEnd)
 {
     spotify.setProperty("Position", qlonglong(0));
-    spotify.setProperty("LoopStatus", QStringLiteral("Track"));
     spotify.setQuirk("stuckPosition");
     read();
     playFor(210);

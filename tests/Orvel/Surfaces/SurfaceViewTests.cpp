@@ -8,6 +8,7 @@
 #include "MarqueeTrackTitle.h"
 #include "PanelModel.h"
 #include "QmlHarness.h"
+#include "SkinEnvironment.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -293,6 +294,83 @@ TEST_F(Surface, ASwitchedOffPanelIsNotShownToTheReaderAndTakesNoPress)
     EXPECT_TRUE(tab->state().invisible);
     tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(sidebar.isExpanded());
+}
+
+// One rule for every kind of control: a reader's Press acts as its click only
+// where a click could land, not on a dimmed control, a hidden one, one inside
+// a hidden or dimmed item, or one in a window out of sight.
+TEST_F(Surface, AReadersPressActsOnlyOnAControlThatCouldBeClicked)
+{
+    // A control of the kit in a counting item, as the skin draws it.
+    const auto counted = [this](const char *qml, const char *name, const char *skin) -> QQuickItem * {
+        view = harness.view(QStringLiteral("import QtQuick\nimport Orvel\nItem { id: root; width: 100; "
+                                           "height: 100; property int acted: 0\n    %1\n}")
+                                .arg(QLatin1String(qml))
+                                .toUtf8());
+        if (!view)
+            return nullptr;
+        Skinned::of(view->item())->setSkin(skin);
+        return find(name);
+    };
+    const auto onPanel = [this](SurfaceKind kind, QSize size, const char *name) {
+        make(kind);
+        return show(size) ? find(name) : nullptr;
+    };
+    const char *button
+        = "Item { width: 20; height: 20\n"
+          "KitButton { objectName: 'button'; width: 20; height: 20; onClicked: root.acted++ } }";
+    const char *toggle = "SkinToggle { onToggled: root.acted++ }";
+    struct Kind {
+        const char *name;
+        std::function<QQuickItem *()> show;
+        std::function<bool()> acted;
+    };
+    const auto clicks = [this] { return view->item()->property("acted").toInt() > 0; };
+    const auto opened = [this] { return model && model->isExpanded(); };
+    const std::vector<Kind> kinds{
+        {"button", [&] { return counted(button, "button", "classico"); }, clicks},
+        {"switch", [&] { return counted(toggle, "switch", "classico"); }, clicks},
+        {"drawn switch", [&] { return counted(toggle, "switch", "rivista"); }, clicks},
+        {"sidebar tab",
+            [&] {
+                return onPanel(SurfaceKind::sidebar, {20, 92}, "sidebarTab");
+            },
+            opened},
+        {"header",
+            [&] {
+                return onPanel(SurfaceKind::notch, {304, 32}, "header");
+            },
+            opened},
+    };
+    struct State {
+        const char *name;
+        std::function<void(QQuickItem *)> make;
+        bool acts;
+    };
+    const std::vector<State> states{
+        {"shown and enabled", [](QQuickItem *) {}, true},
+        {"dimmed", [](QQuickItem *c) { c->setEnabled(false); }, false},
+        {"hidden", [](QQuickItem *c) { c->setVisible(false); }, false},
+        {"inside a hidden item", [](QQuickItem *c) { c->parentItem()->setVisible(false); }, false},
+        {"inside a dimmed item", [](QQuickItem *c) { c->parentItem()->setEnabled(false); }, false},
+        {"in a window out of sight", [](QQuickItem *c) { c->window()->hide(); }, false},
+    };
+    publish(playing("a"));
+    for (const Kind &kind : kinds) {
+        for (const State &state : states) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + state.name);
+            view.reset();
+            model.reset();
+            QQuickItem *control = kind.show();
+            ASSERT_TRUE(control) << harness.errors().toStdString();
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_TRUE(accessible && accessible->actionInterface());
+            state.make(control);
+            // Pressing may unload the control: nothing is touched after it.
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(kind.acted(), state.acts);
+        }
+    }
 }
 
 TEST_F(Surface, ReturnToTopIsDisabledAtHome)
