@@ -2,8 +2,10 @@
 
 #include "HelpTip.h"
 #include "PopupStyle.h"
+#include "WindowEventLog.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -33,12 +35,23 @@ void SkinToolTip::showEvent(QShowEvent *event)
 {
     qApp->installEventFilter(this);
     QLabel::showEvent(event);
+    if (lcWindowEvents().isDebugEnabled()) {
+        const QPoint pointer = QCursor::pos();
+        qCDebug(lcWindowEvents, "tooltip shown %s pointer=(%d, %d) under pointer=%d",
+            WindowEventLog::text(geometry()).constData(), pointer.x(), pointer.y(),
+            int(geometry().contains(pointer)));
+    }
 }
 
 void SkinToolTip::hideEvent(QHideEvent *event)
 {
     qApp->removeEventFilter(this);
     QLabel::hideEvent(event);
+    if (lcWindowEvents().isDebugEnabled()) {
+        const QPoint pointer = QCursor::pos();
+        qCDebug(lcWindowEvents, "tooltip hidden %s pointer=(%d, %d)",
+            WindowEventLog::text(geometry()).constData(), pointer.x(), pointer.y());
+    }
 }
 
 void SkinToolTip::showText(const QPoint &at, const QString &text, const SkinPalette &palette)
