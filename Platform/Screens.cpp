@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "WaylandSession.h"
+#include "WindowEventLog.h"
 #include "X11Connection.h"
 
 #include <QCursor>
@@ -26,7 +27,9 @@ Screens::~Screens() = default;
 
 void Screens::place(QWindow &window, const Rect &frame) const
 {
-    window.setGeometry(toQt(frame));
+    const QRect placed = toQt(frame);
+    WindowEventLog::asked(window, placed);
+    window.setGeometry(placed);
 }
 
 QRect Screens::toQt(const Rect &frame, const QRect &primary)

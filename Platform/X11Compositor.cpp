@@ -1,5 +1,6 @@
 #include "X11Compositor.h"
 
+#include "WindowEventLog.h"
 #include "X11Connection.h"
 
 #include <QGuiApplication>
@@ -134,6 +135,8 @@ void X11Compositor::apply(QWindow &window)
         xcb_clear_area(c, 1, id, 0, 0, 0, 0);
     xcb_flush(c);
     shaped.clip = wanted;
+    qCDebug(lcWindowEvents, "shape %s %s", WindowEventLog::name(window).constData(),
+        wanted ? WindowEventLog::text(wanted->boundingRect()).constData() : "uncut");
 }
 
 bool X11Compositor::nativeEventFilter(const QByteArray &type, void *message, qintptr *)

@@ -2,8 +2,11 @@
 
 #include "HelpTip.h"
 #include "PopupStyle.h"
+#include "WindowEventLog.h"
+#include "X11Desktop.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -32,13 +35,29 @@ SkinToolTip::SkinToolTip()
 void SkinToolTip::showEvent(QShowEvent *event)
 {
     qApp->installEventFilter(this);
+    // It lies on the panel whose control it explains: the pointer on it is still the panel's, so crossing
+    // it, or its showing under the pointer, never reads as leaving the panel. Shown, the window is the
+    // one that maps (a change of look may have made it anew), and it is not mapped yet.
+    if (QWindow *window = windowHandle())
+        X11Desktop::passPointerThrough(*window);
     QLabel::showEvent(event);
+    if (lcWindowEvents().isDebugEnabled()) {
+        const QPoint pointer = QCursor::pos();
+        qCDebug(lcWindowEvents, "tooltip shown %s pointer=(%d, %d) under pointer=%d",
+            WindowEventLog::text(geometry()).constData(), pointer.x(), pointer.y(),
+            int(geometry().contains(pointer)));
+    }
 }
 
 void SkinToolTip::hideEvent(QHideEvent *event)
 {
     qApp->removeEventFilter(this);
     QLabel::hideEvent(event);
+    if (lcWindowEvents().isDebugEnabled()) {
+        const QPoint pointer = QCursor::pos();
+        qCDebug(lcWindowEvents, "tooltip hidden %s pointer=(%d, %d)",
+            WindowEventLog::text(geometry()).constData(), pointer.x(), pointer.y());
+    }
 }
 
 void SkinToolTip::showText(const QPoint &at, const QString &text, const SkinPalette &palette)

@@ -2,6 +2,7 @@
 
 #include "PanelModel.h"
 #include "Screens.h"
+#include "WindowEventLog.h"
 #include "X11Compositor.h"
 #include "X11Desktop.h"
 
@@ -174,6 +175,7 @@ FloatingPanel::FloatingPanel(Screens &screens, Desktop &desktop, Scheduler &sche
             keyboardReturned();
     };
     X11Desktop::floatAboveWindows(*m_window);
+    WindowEventLog::start();
     m_drawn = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [this] {
         if (std::exchange(m_windowDrawn, true) || !m_reach)
             return;
@@ -302,6 +304,8 @@ void FloatingPanel::showReach(bool shown)
     const bool wanted = shown && !reach().isEmpty() && m_windowDrawn;
     if (wanted == m_reach->isVisible())
         return;
+    qCDebug(lcHover, "reach %s %s %s", wanted ? "shown" : "hidden", titleForLog(*m_window).constData(),
+        WindowEventLog::text(m_reach->geometry()).constData());
     if (wanted) {
         m_reach->show();
         // Above the window, where the two overlap, so a pointer coming there is the reach's from the
@@ -348,6 +352,7 @@ void FloatingPanel::chooseKind()
     if (dock == m_dock)
         return;
     m_dock = dock;
+    qCDebug(lcHover, "kind %s %s", dock ? "dock" : "override-redirect", titleForLog(*m_window).constData());
     // A window's kind counts from its next mapping on: both windows come back as the new kind.
     const bool mapped = m_window->isVisible();
     if (m_reach)
@@ -404,12 +409,16 @@ void FloatingPanel::showAsAllowed()
     if (isVisible() && !keptAway) {
         if (!m_window->isVisible()) {
             m_windowDrawn = false;
+            qCDebug(lcHover, "shown %s %s", titleForLog(*m_window).constData(),
+                WindowEventLog::text(m_window->geometry()).constData());
             // Mapping leaves a window where it was stacked, or on top when new: it goes just above the
             // managed windows once mapped (a compositor sorts a window it draws only from then on).
             m_window->show();
             // A dock is the window manager's to stack.
-            if (!m_dock)
+            if (!m_dock) {
+                qCDebug(lcHover, "raised %s as shown", titleForLog(*m_window).constData());
                 m_desktop.raise(*m_window);
+            }
         }
         showReach(true);
         return;
@@ -420,6 +429,7 @@ void FloatingPanel::showAsAllowed()
     if (!m_window->isVisible() && !reachShown)
         return;
     applyResignKey();
+    qCDebug(lcHover, "hidden %s keptAway=%d", titleForLog(*m_window).constData(), int(keptAway));
     m_window->hide();
     m_overWindow = m_overReach = m_leavePending = false;
     // The full-screen window has the pointer now.
@@ -430,6 +440,7 @@ void FloatingPanel::showAsAllowed()
 void FloatingPanel::keepAboveManagedWindows()
 {
     if (!m_dock && m_window->isVisible() && m_desktop.managedWindowAbove(*m_window)) {
+        qCDebug(lcHover, "raised %s above a managed window", titleForLog(*m_window).constData());
         m_desktop.raise(*m_window);
         if (m_reach && m_reach->isVisible())
             X11Desktop::stackAbove(*m_reach, *m_window);

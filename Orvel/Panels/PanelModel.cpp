@@ -86,6 +86,7 @@ void PanelModel::setAnnouncing(bool on)
     if (m_announcing == on)
         return;
     m_announcing = on;
+    qCDebug(lcHover, "announcement %s %s", on ? "begun" : "ended", qPrintable(kindName()));
     emit announcingChanged();
 }
 
