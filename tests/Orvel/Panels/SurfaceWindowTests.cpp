@@ -763,6 +763,17 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
                 tell(false);
             },
             false},
+        // GNOME Shell's screenshot flash covers the stage for a moment: a leave, and XWayland's entry at
+        // once.
+        {"the shell's flash over the settled player", SurfaceKind::notch, true, true,
+            [&](Point resting) {
+                run(1);
+                panel->movePointer({resting.x + 1, resting.y});
+                run(1);
+                tell(false);
+                tell(true);
+            },
+            false},
         {"the settled player's crossings told again, the last a leave", SurfaceKind::notch, true, true,
             retold, false},
         {"the settled sidebar's crossings told again, the last a leave", SurfaceKind::sidebar, true, true,
