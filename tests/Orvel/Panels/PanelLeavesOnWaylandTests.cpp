@@ -9,7 +9,10 @@
 #include "X11Server.h"
 #include "fixtures/WaylandTestClient.h"
 
+#include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -254,4 +257,45 @@ TEST_F(PanelLeavesOnWayland, APanelOpenedUnderAPointerGlidingOntoItAndRestingSta
         EXPECT_EQ(folds, 1);
         QObject::disconnect(counted);
     }
+}
+
+TEST_F(PanelLeavesOnWayland, AnOpenPlayerStaysOpenUnderARestingPointerWhileTheShellFlashesAScreenshot)
+{
+    // GNOME Shell covers the stage for its flash and tells XWayland's windows the pointer left. Elsewhere
+    // nothing flashes, and the player rests open all the same.
+    const bool gnome = WaylandTestClient::compositor() == QLatin1String("gnome");
+    QDBusConnection shell = QDBusConnection::connectToBus(
+        qEnvironmentVariable("ORVEL_TEST_SHELL_BUS"), QStringLiteral("orvel-test-shell"));
+    ASSERT_EQ(shell.isConnected(), gnome);
+    // Where the shell's own user may write.
+    const QString shot
+        = QStringLiteral("/tmp/orvel-test-flash-%1.png").arg(QCoreApplication::applicationPid());
+    PanelModel &model = playerModel();
+    count(model);
+    PanelHostingView &window = player().window();
+    const QRect folded = window.geometry();
+    const QPoint resting = folded.center();
+    ASSERT_TRUE(glide(resting + QPoint(-60, 80), resting));
+    ASSERT_TRUE(restUntil([&] { return opens == 1; }));
+    rest(1.5);
+    ASSERT_TRUE(model.isExpanded());
+
+    if (gnome) {
+        QDBusMessage flash = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell.Screenshot"),
+            QStringLiteral("/org/gnome/Shell/Screenshot"), QStringLiteral("org.gnome.Shell.Screenshot"),
+            QStringLiteral("Screenshot"));
+        flash << false << true << shot;
+        QDBusPendingCall taken = shell.asyncCall(flash, 10000);
+        ASSERT_TRUE(restUntil([&] { return taken.isFinished(); }));
+        EXPECT_FALSE(taken.isError()) << taken.error().message().toStdString();
+        QFile::remove(shot);
+    }
+    rest(2);
+    EXPECT_TRUE(model.isExpanded());
+    EXPECT_EQ(folds, 0);
+
+    const QRect open = window.geometry();
+    ASSERT_TRUE(moveOff(resting, {resting.x(), open.bottom() + 120}));
+    EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
+    EXPECT_EQ(opens, 1);
 }
