@@ -63,6 +63,8 @@ Rectangle {
             Text {
                 text: root.hint
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: "#a1a1a6"
                 font: Typography.role("body")
                 wrapMode: Text.Wrap
@@ -81,12 +83,16 @@ Rectangle {
                     Text {
                         text: parent.modelData.name
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         color: "white"
                         font: Typography.role("headline")
                     }
                     Text {
                         text: parent.modelData.description
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: "#a1a1a6"
                         font: Typography.role("body")
                         wrapMode: Text.Wrap
@@ -115,10 +121,12 @@ Rectangle {
                                 onActivated: root.chosen(cell.modelData.index)
                                 onActiveFocusChanged: if (activeFocus) root.reveal(cell)
 
+                                // The preview: a picture, the tile speaks for it.
                                 Item {
                                     objectName: "slot"
                                     property int index: cell.modelData.index
                                     anchors.fill: parent
+                                    Accessible.ignored: true
                                 }
                                 // Over the preview: the widget's own taps do nothing here.
                                 MouseArea {

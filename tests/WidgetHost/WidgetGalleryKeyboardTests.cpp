@@ -4,6 +4,7 @@
 #include "WidgetGallery.h"
 #include "WidgetHostCommand.h"
 #include "WidgetHostSurroundings.h"
+#include "WindowWalk.h"
 
 #include <QKeyEvent>
 #include <QQuickView>
@@ -153,4 +154,25 @@ TEST_F(WidgetGalleryKeys, AReaderHearsEachPreviewAsOneButtonThatAddsIt)
     window()->hide();
     previews[0]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(added(), QList({item(3)}));
+}
+
+// The round every window gets: each preview reached, ringed and pressed by
+// each key and by a reader, every text the gallery shows heard.
+TEST_F(WidgetGalleryKeys, TheWindowWalkPressesEachPreviewAndHearsEveryText)
+{
+    WindowWalk::Options options;
+    options.pressable = [](QQuickItem *item) { return item && item->objectName() == QLatin1String("cell"); };
+    options.pressedSignal = "activated()";
+    WindowWalk::walk(
+        [&] {
+            // Afresh each time, with the keyboard at its start; a press only
+            // counts here (adding is checked above), so no widget takes the keys.
+            window()->hide();
+            host->gallery().show();
+            QObject::disconnect(window()->rootObject(), SIGNAL(chosen(int)), &host->gallery(), nullptr);
+            keepTheKeys();
+            return WindowWalk::Scene{window()};
+        },
+        options, "gallery");
+    EXPECT_TRUE(added().isEmpty());
 }
