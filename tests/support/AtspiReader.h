@@ -23,6 +23,7 @@ struct Node {
     QString path;
 
     static Node of(const QDBusMessage &event) { return {event.service(), event.path()}; }
+    friend bool operator==(const Node &, const Node &) = default;
     static Node root()
     {
         return {QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root")};

@@ -1038,4 +1038,115 @@ TEST_F(ReaderOnOpenbox, TheTitleIsHeardFoldedAndOpenPressesReachSpotifyAndASwitc
     EXPECT_FALSE(reader->showing(*header));
 }
 
+// What a reader hears of the dashboard's texts and of the widget gallery: the
+// shortcut sheet's fields by their labels, its title and its complaint, the
+// Overview's track, connection and version, and each gallery preview as one
+// button that adds its widget, with none of the preview's own controls.
+TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButtonThatAddsIt)
+{
+    FakeSpotify spotify(bus);
+    spotify.setMetadata(FakeSpotify::track("6rqhFgbbKwnb9MLmUQDhG6", "Held Out Song", 215'000'000));
+    spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+    OrvelProcess app(readerEnvironment());
+    ASSERT_TRUE(eventually([&] { return nameOwned(); })) << app.log().toStdString();
+    const auto shownWhere
+        = [&](const std::function<bool(const Node &)> &matches, const Node &from = Node::root()) {
+              for (const Node &node : reader->tree(from))
+                  if (reader->showing(node) && matches(node))
+                      return true;
+              return false;
+          };
+    // The dashboard's window: "Orvel", as the application is, but below it.
+    const auto dashboard = [&]() -> std::optional<Node> {
+        const QList<Node> applications = reader->children(Node::root());
+        for (const Node &node : reader->tree())
+            if (!applications.contains(node) && reader->name(node) == "Orvel" && reader->showing(node))
+                return node;
+        return std::nullopt;
+    };
+    // A control the keys reach, by its name; not the label beside it.
+    const auto fieldNamed = [&](const QString &name) {
+        return shownWhere([&](const Node &node) {
+            return reader->name(node) == name && reader->has(node, Atspi::State::focusable);
+        });
+    };
+
+    // The Overview: what plays, that Spotify is connected, and which Orvel this is.
+    OrvelProcess overview(environment(), {"orvel://overview"});
+    std::optional<Node> window;
+    ASSERT_TRUE(eventually([&] { return (window = dashboard()).has_value(); })) << reader->heard();
+    const auto heardThere = [&](const std::function<bool(const QString &)> &matches) {
+        return shownWhere([&](const Node &node) { return matches(reader->name(node)); }, *window);
+    };
+    EXPECT_TRUE(eventually([&] {
+        return heardThere([](const QString &name) { return name == "Held Out Song"; })
+            && heardThere([](const QString &name) { return name.contains("Artist A"); })
+            && heardThere([](const QString &name) { return name == "Spotify connected"; })
+            && heardThere(
+                [](const QString &name) { return QRegularExpression("^Orvel \\d").match(name).hasMatch(); });
+    })) << reader->heard(*window);
+
+    // The shortcut sheet: its title, its fields by their labels, and after an
+    // empty Save, what is missing.
+    OrvelProcess shortcuts(environment(), {"orvel://shortcuts"});
+    std::optional<Node> add;
+    ASSERT_TRUE(eventually([&] { return (add = reader->shownNamed("Add shortcut")).has_value(); }))
+        << reader->heard();
+    ASSERT_TRUE(reader->press(*add));
+    const QString missing = "Enter a name and a valid Spotify track, album, playlist or artist link.";
+    std::optional<Node> save;
+    ASSERT_TRUE(eventually([&] { return (save = reader->shownNamed("Save shortcut")).has_value(); }))
+        << reader->heard();
+    EXPECT_TRUE(eventually([&] { return fieldNamed("Name") && fieldNamed("Spotify link"); }))
+        << reader->heard();
+    // The sheet's heading, beside the page's button of the same words.
+    EXPECT_TRUE(shownWhere([&](const Node &node) {
+        return reader->name(node) == "Add shortcut" && !reader->has(node, Atspi::State::focusable);
+    })) << reader->heard();
+    EXPECT_FALSE(reader->shownNamed(missing));
+    ASSERT_TRUE(reader->press(*save));
+    EXPECT_TRUE(eventually([&] { return reader->shownNamed(missing).has_value(); })) << reader->heard();
+
+    // The gallery: four previews, each one button with nothing inside, and
+    // no control of a widget's own.
+    const QStringList previews{
+        "Now playing, Small", "Now playing, Medium", "Your shortcuts, Medium", "Your shortcuts, Large"};
+    QProcess gallery;
+    gallery.setProcessEnvironment(readerEnvironment());
+    gallery.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gallery.start(ORVEL_WIDGET_HOST_BINARY, {"--gallery"});
+    std::optional<Node> first;
+    ASSERT_TRUE(eventually([&] { return (first = reader->shownNamed(previews[0])).has_value(); }))
+        << reader->heard();
+    // The host's objects, wherever in the tree the registry lists them.
+    QList<Node> host;
+    for (const Node &node : reader->tree())
+        if (node.service == first->service)
+            host << node;
+    QStringList buttons;
+    for (const Node &node : host) {
+        const QString name = reader->name(node);
+        EXPECT_FALSE(QStringList({"Pause", "Play", "Next track", "Open in Spotify"}).contains(name))
+            << name.toStdString();
+        if (reader->role(node) != uint(Atspi::Role::pushButton))
+            continue;
+        buttons << name;
+        EXPECT_TRUE(reader->children(node).isEmpty()) << name.toStdString();
+        EXPECT_EQ(reader->actions(node), QStringList{"Press"}) << name.toStdString();
+    }
+    EXPECT_EQ(buttons, previews) << reader->heard(Node{first->service, "/org/a11y/atspi/accessible/root"});
+
+    // A reader's Press adds the widget, as a click does.
+    const QString list = config() + "/com.velbrandtoro.Orvel/widgets.json";
+    std::optional<Node> large = reader->shownNamed(previews[3]);
+    ASSERT_TRUE(large);
+    ASSERT_TRUE(reader->press(*large));
+    EXPECT_TRUE(eventually([&] {
+        QFile file(list);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("OrvelShortcuts");
+    }));
+    gallery.terminate();
+    gallery.waitForFinished(10000);
+}
+
 #include "AppEndToEndTests.moc"
