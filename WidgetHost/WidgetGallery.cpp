@@ -148,6 +148,9 @@ void WidgetGallery::reload(const QString &kind)
     if (!m_window || !m_window->isVisible())
         return;
     const bool written = appHasWritten();
+    // The ring follows the skin the redrawn previews show.
+    if (QQuickItem *page = m_window->rootObject())
+        page->setProperty("accent", WidgetMenu::palette(SharedStore()).accent.toQColor());
     for (const auto &preview : m_previews) {
         const Item &item = m_items[size_t(preview->property("galleryIndex").toInt())];
         if (kind.isEmpty() || item.configuration->kind == kind)

@@ -1,6 +1,7 @@
 #include "AccessibleTree.h"
 #include "FocusWalk.h"
 #include "QtPrinters.h"
+#include "SkinPalette.h"
 #include "WidgetGallery.h"
 #include "WidgetHostCommand.h"
 #include "WidgetHostSurroundings.h"
@@ -175,4 +176,16 @@ TEST_F(WidgetGalleryKeys, TheWindowWalkPressesEachPreviewAndHearsEveryText)
         },
         options, "gallery");
     EXPECT_TRUE(added().isEmpty());
+}
+
+// The ring takes the accent of the skin the previews are redrawn in.
+TEST_F(WidgetGalleryKeys, TheRingFollowsTheSkinTheReloadedPreviewsShow)
+{
+    for (const Skin skin : {Skin::rivista, Skin::classico}) {
+        group.write(skin);
+        host->reloadTimelines(QString());
+        EXPECT_EQ(window()->rootObject()->property("accent").value<QColor>(),
+            SkinPalette(skin, Aura::brand()).accent.toQColor())
+            << toRawValue(skin).toStdString();
+    }
 }
