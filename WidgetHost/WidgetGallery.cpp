@@ -4,6 +4,7 @@
 #include "Localization.h"
 #include "SharedStore.h"
 #include "WidgetHost.h"
+#include "WidgetMenu.h"
 #include "WidgetRenderer.h"
 #include "X11Desktop.h"
 
@@ -104,7 +105,9 @@ void WidgetGallery::build()
             {QStringLiteral("description"), configuration->description}, {QStringLiteral("items"), items}});
     }
     m_window->setInitialProperties({{QStringLiteral("kinds"), kinds},
-        {QStringLiteral("hint"), localized(QStringLiteral("Click a widget to add it to your desktop."))}});
+        {QStringLiteral("hint"), localized(QStringLiteral("Click a widget to add it to your desktop."))},
+        {QStringLiteral("accent"), WidgetMenu::palette(SharedStore()).accent.toQColor()},
+        {QStringLiteral("cornerRadius"), WidgetMetrics::cornerRadius}});
     m_window->setSource(QUrl(QStringLiteral("qrc:/Orvel/WidgetKit/WidgetGallery.qml")));
     QQuickItem *page = m_window->rootObject();
     if (!page) {
@@ -145,6 +148,9 @@ void WidgetGallery::reload(const QString &kind)
     if (!m_window || !m_window->isVisible())
         return;
     const bool written = appHasWritten();
+    // The ring follows the skin the redrawn previews show.
+    if (QQuickItem *page = m_window->rootObject())
+        page->setProperty("accent", WidgetMenu::palette(SharedStore()).accent.toQColor());
     for (const auto &preview : m_previews) {
         const Item &item = m_items[size_t(preview->property("galleryIndex").toInt())];
         if (kind.isEmpty() || item.configuration->kind == kind)

@@ -1,4 +1,5 @@
 #include "Announcer.h"
+#include "AtspiReader.h"
 #include "fixtures/FakeSpotify.h"
 
 #include <QCoreApplication>
@@ -10,16 +11,17 @@
 
 namespace {
 
-// A screen reader's side: hears StateChanged events on the bus and asks the
-// object an event names what it is.
+// A screen reader's side: hears StateChanged events on the bus; its reader
+// asks the object an event names what it is.
 class Listener : public QObject {
     Q_OBJECT
 public:
-    explicit Listener(QDBusConnection connection)
-        : m_connection(std::move(connection))
+    explicit Listener(const QDBusConnection &connection)
+        : reader(connection)
     {
-        m_connection.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
-            QStringLiteral("StateChanged"), this, SLOT(heard(QDBusMessage)));
+        QDBusConnection(connection)
+            .connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                QStringLiteral("StateChanged"), this, SLOT(heard(QDBusMessage)));
     }
     bool waitFor(qsizetype count)
     {
@@ -27,36 +29,13 @@ public:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         return events.size() >= count;
     }
-    QVariant ask(const QDBusMessage &event, const QString &interface, const QString &method,
-        const QVariantList &arguments = {}) const
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(event.service(), event.path(), interface, method);
-        call.setArguments(arguments);
-        const QDBusMessage reply = m_connection.call(call, QDBus::BlockWithGui, 5000);
-        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
-    }
-    QString name(const QDBusMessage &event) const
-    {
-        const QVariant value = ask(event, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Get"), {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
-        return qvariant_cast<QDBusVariant>(value).variant().toString();
-    }
-    QList<uint> state(const QDBusMessage &event) const
-    {
-        const QVariant value
-            = ask(event, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetState"));
-        QList<uint> words;
-        qvariant_cast<QDBusArgument>(value) >> words;
-        return words;
-    }
+    QString name(qsizetype event) const { return reader.name(Atspi::Node::of(events[event])); }
 
+    const Atspi::Reader reader;
     QList<QDBusMessage> events;
 
 public slots:
     void heard(const QDBusMessage &message) { events.append(message); }
-
-private:
-    QDBusConnection m_connection;
 };
 
 } // namespace
@@ -84,20 +63,20 @@ TEST(ScreenReaderAnnouncerTest, AnnouncementsReachTheAccessibilityBusAsShowingNo
         EXPECT_EQ(event.service(), bridge.baseService());
         EXPECT_EQ(event.arguments().value(0).toString(), "showing");
         EXPECT_EQ(event.arguments().value(1).toInt(), 1);
-        EXPECT_EQ(listener.ask(event, "org.a11y.atspi.Accessible", "GetRole").toUInt(), 101u); // notification
-        EXPECT_EQ(listener.name(event), texts[i]); // the earlier one keeps its own
-        const QList<uint> state = listener.state(event);
-        ASSERT_EQ(state.size(), 2);
-        EXPECT_TRUE(state[0] & (1u << 25)); // showing
+        const Atspi::Node node = Atspi::Node::of(event);
+        EXPECT_EQ(listener.reader.role(node), uint(Atspi::Role::notification));
+        EXPECT_EQ(listener.name(i), texts[i]); // the earlier one keeps its own
+        EXPECT_EQ(listener.reader.states(node).size(), 2);
+        EXPECT_TRUE(listener.reader.showing(node));
     }
     // Only the last few stay to be read: the oldest goes first.
     for (int i = 0; i < ScreenReaderAnnouncer::keptAnnouncements; ++i)
         announcer.announce(QString::number(i));
     ASSERT_TRUE(listener.waitFor(2 + ScreenReaderAnnouncer::keptAnnouncements));
-    EXPECT_EQ(listener.name(listener.events[1]), QString());
-    EXPECT_EQ(listener.name(listener.events[2]), "0");
-    EXPECT_EQ(
-        listener.name(listener.events.last()), QString::number(ScreenReaderAnnouncer::keptAnnouncements - 1));
+    EXPECT_EQ(listener.name(1), QString());
+    EXPECT_EQ(listener.name(2), "0");
+    EXPECT_EQ(listener.name(listener.events.size() - 1),
+        QString::number(ScreenReaderAnnouncer::keptAnnouncements - 1));
     QDBusConnection::disconnectFromBus(ScreenReaderAnnouncer::accessibilityConnection);
 }
 

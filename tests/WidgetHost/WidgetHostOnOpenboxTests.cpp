@@ -1,9 +1,11 @@
+#include "WidgetGallery.h"
 #include "WidgetHostCommand.h"
 #include "WidgetHostSurroundings.h"
 #include "X11Compositor.h"
 #include "X11Server.h"
 
 #include <QProcess>
+#include <QQuickView>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <optional>
@@ -229,4 +231,25 @@ TEST_F(WidgetHostOnOpenbox, AWidgetAddedUnderATopPanelIsPlacedBelowIt)
     ASSERT_EQ(placed.size(), 2);
     EXPECT_EQ(placed[0].position, QPoint(400, panelHeight));
     EXPECT_EQ(placed[1].position, QPoint(24, panelHeight + 24));
+}
+
+// The real keyboard, through the X server: a widget the gallery's keys add
+// takes no keyboard (it accepts no focus), so the next key still moves in the gallery.
+TEST_F(WidgetHostOnOpenbox, TheGalleryKeepsTheKeyboardWhileItsKeysAddWidgets)
+{
+    WidgetGallery &gallery = host->gallery();
+    gallery.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gallery.window()));
+    const auto type = [](const char *key) { return X11Server::run("xdotool", {"key", key}) == 0; };
+    const auto placed
+        = [&](size_t count) { return X11Server::within2s([&] { return host->placed().size() == count; }); };
+    ASSERT_TRUE(type("Tab"));
+    ASSERT_TRUE(type("Return"));
+    ASSERT_TRUE(placed(2));
+    ASSERT_TRUE(type("Right"));
+    ASSERT_TRUE(type("KP_Enter"));
+    ASSERT_TRUE(placed(3));
+    EXPECT_EQ(host->placed()[1]->placement().family, WidgetFamily::systemSmall);
+    EXPECT_EQ(host->placed()[2]->placement().family, WidgetFamily::systemMedium);
+    EXPECT_TRUE(gallery.window()->isActive());
 }

@@ -1,3 +1,4 @@
+#include "AtspiReader.h"
 #include "EnvironmentWriter.h"
 #include "PopupStyle.h"
 #include "QtPrinters.h"
@@ -931,10 +932,7 @@ TEST_F(AppOnOpenbox, TheWindowsCarryTheIconAndTheClassTheirDesktopEntriesName)
 // A screen reader's view of the real program: at-spi2-core's accessibility
 // bus beside the private session bus, the tree walked and pressed as Orca does.
 namespace {
-struct Node {
-    QString service;
-    QString path;
-};
+using Atspi::Node;
 
 class ReaderOnOpenbox : public StatusMenuOnOpenbox {
 protected:
@@ -962,8 +960,9 @@ protected:
             address = reply.arguments().value(0).toString();
             return reply.type() == QDBusMessage::ReplyMessage && !address.isEmpty();
         }));
-        reader = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "reader"));
-        ASSERT_TRUE(reader->isConnected());
+        const QDBusConnection connection = QDBusConnection::connectToBus(address, "reader");
+        ASSERT_TRUE(connection.isConnected());
+        reader.emplace(connection);
     }
     void TearDown() override
     {
@@ -979,93 +978,8 @@ protected:
         return environment;
     }
 
-    QDBusMessage ask(const Node &node, const QString &interface, const QString &method,
-        const QVariantList &arguments = {}) const
-    {
-        auto call = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
-        call.setArguments(arguments);
-        return reader->call(call, QDBus::Block, 5000);
-    }
-    QString text(const Node &node, const char *property) const
-    {
-        const QDBusMessage reply = ask(node, "org.freedesktop.DBus.Properties", "Get",
-            {QStringLiteral("org.a11y.atspi.Accessible"), QString::fromLatin1(property)});
-        return qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString();
-    }
-    bool showing(const Node &node) const
-    {
-        QList<uint> words;
-        qvariant_cast<QDBusArgument>(ask(node, "org.a11y.atspi.Accessible", "GetState").arguments().value(0))
-            >> words;
-        return !words.isEmpty() && (words[0] & (1u << 25));
-    }
-    // Every object below the registry's root: each application and all it holds.
-    QList<Node> tree() const
-    {
-        QList<Node> found;
-        QList<Node> open{{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}};
-        QSet<QString> seen;
-        while (!open.isEmpty()) {
-            const Node node = open.takeLast();
-            const QDBusMessage reply = ask(node, "org.a11y.atspi.Accessible", "GetChildren");
-            if (reply.type() != QDBusMessage::ReplyMessage)
-                continue;
-            const QDBusArgument children = qvariant_cast<QDBusArgument>(reply.arguments().value(0));
-            children.beginArray();
-            while (!children.atEnd()) {
-                Node child;
-                QDBusObjectPath path;
-                children.beginStructure();
-                children >> child.service >> path;
-                children.endStructure();
-                child.path = path.path();
-                if (!seen.contains(child.service + child.path) && child.path != "/org/a11y/atspi/null") {
-                    seen.insert(child.service + child.path);
-                    found << child;
-                    open << child;
-                }
-            }
-            children.endArray();
-        }
-        return found;
-    }
-    std::optional<Node> shownNamed(const QString &name) const
-    {
-        for (const Node &node : tree())
-            if (text(node, "Name") == name && showing(node))
-                return node;
-        return std::nullopt;
-    }
-    // What the reader finds, for a failure's message: each name, "+" when showing.
-    std::string heard() const
-    {
-        QStringList names;
-        for (const Node &node : tree())
-            names << text(node, "Name") + (showing(node) ? "+" : "");
-        return names.join(", ").toStdString();
-    }
-    // The reader's Press, by the name the object lists it under.
-    bool press(const Node &node) const
-    {
-        const QDBusArgument actions = qvariant_cast<QDBusArgument>(
-            ask(node, "org.a11y.atspi.Action", "GetActions").arguments().value(0));
-        int index = -1;
-        actions.beginArray();
-        for (int i = 0; !actions.atEnd(); ++i) {
-            QString name, description, keys;
-            actions.beginStructure();
-            actions >> name >> description >> keys;
-            actions.endStructure();
-            if (name == "Press" && index < 0)
-                index = i;
-        }
-        actions.endArray();
-        return index >= 0
-            && ask(node, "org.a11y.atspi.Action", "DoAction", {index}).type() == QDBusMessage::ReplyMessage;
-    }
-
     QProcess launcher;
-    std::unique_ptr<QDBusConnection> reader;
+    std::optional<Atspi::Reader> reader;
 };
 } // namespace
 
@@ -1080,36 +994,149 @@ TEST_F(ReaderOnOpenbox, TheTitleIsHeardFoldedAndOpenPressesReachSpotifyAndASwitc
     // Folded, the header's description is the title.
     std::optional<Node> header;
     ASSERT_TRUE(eventually([&] {
-        header = shownNamed("Open player");
-        return header && text(*header, "Description") == "Held Out Song";
-    })) << heard()
+        header = reader->shownNamed("Open player");
+        return header && reader->text(*header, "Description") == "Held Out Song";
+    })) << reader->heard()
         << app.log().toStdString();
 
     // Open, the title is an object of its own, and the buttons reach Spotify.
-    ASSERT_TRUE(press(*header));
+    ASSERT_TRUE(reader->press(*header));
     std::optional<Node> keepOpen;
-    ASSERT_TRUE(eventually([&] { return (keepOpen = shownNamed("Keep open")).has_value(); }));
-    ASSERT_TRUE(press(*keepOpen));
-    EXPECT_TRUE(shownNamed("Held Out Song"));
+    ASSERT_TRUE(eventually([&] { return (keepOpen = reader->shownNamed("Keep open")).has_value(); }));
+    ASSERT_TRUE(reader->press(*keepOpen));
+    EXPECT_TRUE(reader->shownNamed("Held Out Song"));
     spotify.clearCalls();
-    const std::optional<Node> pause = shownNamed("Pause");
-    ASSERT_TRUE(pause) << heard();
-    ASSERT_TRUE(press(*pause));
+    const std::optional<Node> pause = reader->shownNamed("Pause");
+    ASSERT_TRUE(pause) << reader->heard();
+    ASSERT_TRUE(reader->press(*pause));
     EXPECT_TRUE(eventually([&] { return spotify.calls().contains("Pause"); }));
     // Paused, the button plays, and Next is pressed on a player at rest.
-    ASSERT_TRUE(eventually([&] { return shownNamed("Play").has_value(); })) << heard();
-    const std::optional<Node> next = shownNamed("Next track");
+    ASSERT_TRUE(eventually([&] { return reader->shownNamed("Play").has_value(); })) << reader->heard();
+    const std::optional<Node> next = reader->shownNamed("Next track");
     ASSERT_TRUE(next);
-    ASSERT_TRUE(press(*next));
+    ASSERT_TRUE(reader->press(*next));
     EXPECT_TRUE(eventually([&] { return spotify.calls().contains("Next"); }));
 
     // Switched off from the tray, the player is not shown to the reader.
     const int notch = idOf("Top player");
     ASSERT_GE(notch, 0) << labels().join(", ").toStdString();
     clickInMenu(notch);
-    EXPECT_TRUE(eventually(
-        [&] { return !shownNamed("Open player") && !shownNamed("Pause") && !shownNamed("Play"); }));
-    EXPECT_FALSE(showing(*header));
+    EXPECT_TRUE(eventually([&] {
+        return !reader->shownNamed("Open player") && !reader->shownNamed("Pause")
+            && !reader->shownNamed("Play");
+    }));
+    EXPECT_FALSE(reader->showing(*header));
+}
+
+// What a reader hears of the dashboard's texts and of the widget gallery: the
+// shortcut sheet's fields by their labels, its title and its complaint, the
+// Overview's track, connection and version, and each gallery preview as one
+// button that adds its widget, with none of the preview's own controls.
+TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButtonThatAddsIt)
+{
+    FakeSpotify spotify(bus);
+    spotify.setMetadata(FakeSpotify::track("6rqhFgbbKwnb9MLmUQDhG6", "Held Out Song", 215'000'000));
+    spotify.setProperty("PlaybackStatus", QStringLiteral("Playing"));
+    OrvelProcess app(readerEnvironment());
+    ASSERT_TRUE(eventually([&] { return nameOwned(); })) << app.log().toStdString();
+    const auto shownWhere
+        = [&](const std::function<bool(const Node &)> &matches, const Node &from = Node::root()) {
+              for (const Node &node : reader->tree(from))
+                  if (reader->showing(node) && matches(node))
+                      return true;
+              return false;
+          };
+    // The dashboard's window: "Orvel", as the application is, but below it.
+    const auto dashboard = [&]() -> std::optional<Node> {
+        const QList<Node> applications = reader->children(Node::root());
+        for (const Node &node : reader->tree())
+            if (!applications.contains(node) && reader->name(node) == "Orvel" && reader->showing(node))
+                return node;
+        return std::nullopt;
+    };
+    // A control the keys reach, by its name; not the label beside it.
+    const auto fieldNamed = [&](const QString &name) {
+        return shownWhere([&](const Node &node) {
+            return reader->name(node) == name && reader->has(node, Atspi::State::focusable);
+        });
+    };
+
+    // The Overview: what plays, that Spotify is connected, and which Orvel this is.
+    OrvelProcess overview(environment(), {"orvel://overview"});
+    std::optional<Node> window;
+    ASSERT_TRUE(eventually([&] { return (window = dashboard()).has_value(); })) << reader->heard();
+    const auto heardThere = [&](const std::function<bool(const QString &)> &matches) {
+        return shownWhere([&](const Node &node) { return matches(reader->name(node)); }, *window);
+    };
+    EXPECT_TRUE(eventually([&] {
+        return heardThere([](const QString &name) { return name == "Held Out Song"; })
+            && heardThere([](const QString &name) { return name.contains("Artist A"); })
+            && heardThere([](const QString &name) { return name == "Spotify connected"; })
+            && heardThere(
+                [](const QString &name) { return QRegularExpression("^Orvel \\d").match(name).hasMatch(); });
+    })) << reader->heard(*window);
+
+    // The shortcut sheet: its title, its fields by their labels, and after an
+    // empty Save, what is missing.
+    OrvelProcess shortcuts(environment(), {"orvel://shortcuts"});
+    std::optional<Node> add;
+    ASSERT_TRUE(eventually([&] { return (add = reader->shownNamed("Add shortcut")).has_value(); }))
+        << reader->heard();
+    ASSERT_TRUE(reader->press(*add));
+    const QString missing = "Enter a name and a valid Spotify track, album, playlist or artist link.";
+    std::optional<Node> save;
+    ASSERT_TRUE(eventually([&] { return (save = reader->shownNamed("Save shortcut")).has_value(); }))
+        << reader->heard();
+    EXPECT_TRUE(eventually([&] { return fieldNamed("Name") && fieldNamed("Spotify link"); }))
+        << reader->heard();
+    // The sheet's heading, beside the page's button of the same words.
+    EXPECT_TRUE(shownWhere([&](const Node &node) {
+        return reader->name(node) == "Add shortcut" && !reader->has(node, Atspi::State::focusable);
+    })) << reader->heard();
+    EXPECT_FALSE(reader->shownNamed(missing));
+    ASSERT_TRUE(reader->press(*save));
+    EXPECT_TRUE(eventually([&] { return reader->shownNamed(missing).has_value(); })) << reader->heard();
+
+    // The gallery: four previews, each one button with nothing inside, and
+    // no control of a widget's own.
+    const QStringList previews{
+        "Now playing, Small", "Now playing, Medium", "Your shortcuts, Medium", "Your shortcuts, Large"};
+    QProcess gallery;
+    gallery.setProcessEnvironment(readerEnvironment());
+    gallery.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gallery.start(ORVEL_WIDGET_HOST_BINARY, {"--gallery"});
+    std::optional<Node> first;
+    ASSERT_TRUE(eventually([&] { return (first = reader->shownNamed(previews[0])).has_value(); }))
+        << reader->heard();
+    // The host's objects, wherever in the tree the registry lists them.
+    QList<Node> host;
+    for (const Node &node : reader->tree())
+        if (node.service == first->service)
+            host << node;
+    QStringList buttons;
+    for (const Node &node : host) {
+        const QString name = reader->name(node);
+        EXPECT_FALSE(QStringList({"Pause", "Play", "Next track", "Open in Spotify"}).contains(name))
+            << name.toStdString();
+        if (reader->role(node) != uint(Atspi::Role::pushButton))
+            continue;
+        buttons << name;
+        EXPECT_TRUE(reader->children(node).isEmpty()) << name.toStdString();
+        EXPECT_EQ(reader->actions(node), QStringList{"Press"}) << name.toStdString();
+    }
+    EXPECT_EQ(buttons, previews) << reader->heard(Node{first->service, "/org/a11y/atspi/accessible/root"});
+
+    // A reader's Press adds the widget, as a click does.
+    const QString list = config() + "/com.velbrandtoro.Orvel/widgets.json";
+    std::optional<Node> large = reader->shownNamed(previews[3]);
+    ASSERT_TRUE(large);
+    ASSERT_TRUE(reader->press(*large));
+    EXPECT_TRUE(eventually([&] {
+        QFile file(list);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("OrvelShortcuts");
+    }));
+    gallery.terminate();
+    gallery.waitForFinished(10000);
 }
 
 #include "AppEndToEndTests.moc"
