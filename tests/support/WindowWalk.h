@@ -1,0 +1,355 @@
+#pragma once
+
+#include "AccessibleTree.h"
+#include "FocusWalk.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+// A window walked as a keyboard user and a screen reader's user walk it: Tab
+// and Shift+Tab round it, each control the keyboard reaches showing and
+// ringed; Return, keypad Enter and Space press each button as a click does,
+// and so does a reader's Press; a sheet a press opens is walked the same way
+// and gives the keyboard back to its opener when it closes; every control
+// the reader hears has a name, every text on screen is heard.
+//
+// Pressing changes a window, so the walk asks for it afresh where it needs
+// to: give it a function that shows the window in the state to walk, active.
+//     WindowWalk::walk([&] { show(); return WindowWalk::Scene{view->window()}; });
+namespace WindowWalk {
+
+struct Scene {
+    QQuickWindow *window = nullptr;
+    // The control whose press opened the sheet walked, if one is.
+    QPointer<QQuickItem> opener;
+};
+using Opener = std::function<Scene()>;
+
+inline std::string describe(const QQuickItem *item)
+{
+    if (!item)
+        return "nothing";
+    QString text = item->property("text").toString();
+    if (text.isEmpty())
+        text = item->property("title").toString();
+    return (QString::fromLatin1(item->metaObject()->className()) + " '" + item->objectName() + "' '" + text
+        + "'")
+        .toStdString();
+}
+
+// The popup item (a sheet, a dialog, a menu) the item stands in, if any.
+inline QQuickItem *popupOf(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return item;
+    return nullptr;
+}
+
+// Seen: visible and not transparent up to the window, of some size, and
+// overlapping the window.
+inline bool showing(QQuickItem *item)
+{
+    if (!item || !item->window() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (QQuickItem *above = item; above; above = above->parentItem())
+        if (!above->isVisible() || above->opacity() <= 0)
+            return false;
+    const QRectF area = item->mapRectToScene(item->boundingRect());
+    return QRectF(QPointF(), item->window()->size()).intersects(area);
+}
+
+// An editable text marks its focus with its caret and its own border.
+inline bool isTextField(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
+inline bool isButton(QQuickItem *item)
+{
+    return item && item->inherits("QQuickAbstractButton");
+}
+
+// What the window's keyboard is on, and that it shows: seen, ringed, the ring
+// whole inside the window and every item that clips it.
+inline void checkFocused(QQuickWindow *window, const std::string &when)
+{
+    QQuickItem *focused = window->activeFocusItem();
+    if (!focused || focused == window->contentItem()) {
+        ADD_FAILURE() << when << ": the keyboard is on nothing";
+        return;
+    }
+    const std::string what = when + ": " + describe(focused);
+    EXPECT_TRUE(showing(focused)) << what << " has the keyboard but is not showing";
+    if (isTextField(focused))
+        return;
+    QQuickItem *ring = FocusWalk::ringOf(focused);
+    if (!ring || !ring->isVisible()) {
+        ADD_FAILURE() << what << " has the keyboard without its ring";
+        return;
+    }
+    const QRectF drawn = ring->mapRectToScene(ring->boundingRect());
+    EXPECT_TRUE(QRectF(QPointF(), window->size()).contains(drawn)) << what << " rings outside the window";
+    for (QQuickItem *above = focused->parentItem(); above; above = above->parentItem())
+        if (above->clip()) {
+            EXPECT_TRUE(above->mapRectToScene(above->boundingRect()).contains(drawn))
+                << what << " rings outside " << describe(above);
+        }
+}
+
+// Presses `key` until the keyboard comes back round to where it started;
+// the controls reached in order, the first of them last. Empty, with a
+// failure, when the keyboard lands on nothing or never comes round.
+inline QList<QQuickItem *> round(QQuickWindow *window, Qt::Key key = Qt::Key_Tab, int most = 300)
+{
+    QList<QQuickItem *> reached;
+    QQuickItem *start = nullptr;
+    for (int i = 0; i < most; ++i) {
+        QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QQuickItem *focused = window->activeFocusItem();
+        checkFocused(window, (key == Qt::Key_Tab ? "Tab " : "Shift+Tab ") + std::to_string(i + 1));
+        if (!focused)
+            return {};
+        if (!start)
+            start = focused;
+        else if (focused == start)
+            return reached;
+        reached << focused;
+    }
+    ADD_FAILURE() << "the keyboard never came round in " << most << " presses";
+    return {};
+}
+
+// Tab round the window, then Shift+Tab round it: each control reached
+// checked, the second round the first backwards. The Tab round, in order.
+inline QList<QQuickItem *> tabRound(QQuickWindow *window)
+{
+    const QList<QQuickItem *> forth = round(window, Qt::Key_Tab);
+    QList<QQuickItem *> back = round(window, Qt::Key_Backtab);
+    std::reverse(back.begin(), back.end());
+    // Both rounds start one past where the keyboard was: compare as rings.
+    const auto rotated = [](QList<QQuickItem *> list, QQuickItem *first) {
+        const qsizetype at = list.indexOf(first);
+        if (at > 0)
+            list = list.mid(at) + list.mid(0, at);
+        return list;
+    };
+    if (!forth.isEmpty())
+        EXPECT_EQ(rotated(back, forth.first()), forth) << "Shift+Tab does not go Tab's round backwards";
+    return forth;
+}
+
+// The accessibility interface of a control, or of the nearest item above it
+// that has one.
+inline QAccessibleInterface *accessibleOf(QQuickItem *item)
+{
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+inline bool isControlRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::PageTabList:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The texts shown on screen: every Text item that shows some words and
+// that the view did not hide from readers as a picture's part.
+inline QList<QQuickItem *> shownTexts(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    if (root->inherits("QQuickText") && showing(root) && !root->property("text").toString().trimmed().isEmpty())
+        found << root;
+    for (QQuickItem *child : root->childItems())
+        found << shownTexts(child);
+    return found;
+}
+
+// Hidden from readers on purpose (Accessible.ignored), there or above.
+inline bool ignoredByReaders(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        for (QObject *child : item->children())
+            if (child->inherits("QQuickAccessibleAttached") && child->property("ignored").toBool())
+                return true;
+    return false;
+}
+
+// What a reader hears of a window: every shown control named (a text field by
+// the label shown beside it), every text on screen somewhere in what it hears.
+inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string &where)
+{
+    QList<QAccessibleInterface *> heard = AccessibleTree::onVisibleItems(AccessibleTree::shown(window));
+    heard.removeIf([root](QAccessibleInterface *node) {
+        auto *item = qobject_cast<QQuickItem *>(node->object());
+        return item != root && !root->isAncestorOf(item);
+    });
+    QStringList spoken;
+    for (QAccessibleInterface *node : heard)
+        spoken << node->text(QAccessible::Name) << node->text(QAccessible::Description)
+               << node->text(QAccessible::Value);
+    const QString all = spoken.join(QLatin1Char('\n'));
+    QStringList onScreen;
+    for (QQuickItem *text : shownTexts(root))
+        onScreen << text->property("text").toString();
+    for (QAccessibleInterface *node : heard) {
+        auto *item = qobject_cast<QQuickItem *>(node->object());
+        if (!isControlRole(node->role()) || !showing(item))
+            continue;
+        const QString name = node->text(QAccessible::Name);
+        EXPECT_FALSE(name.trimmed().isEmpty()) << where << ": " << describe(item) << " has no name";
+        if (node->role() == QAccessible::EditableText)
+            EXPECT_TRUE(onScreen.contains(name))
+                << where << ": the text field " << describe(item) << " is named '" << name.toStdString()
+                << "', not by a label on screen";
+    }
+    for (QQuickItem *text : shownTexts(root)) {
+        if (ignoredByReaders(text))
+            continue;
+        const QString words = text->property("text").toString().trimmed();
+        EXPECT_TRUE(all.contains(words)) << where << ": '" << words.toStdString() << "' is shown but not heard";
+    }
+}
+
+struct Options {
+    // Whether a control is pressed by Return, keypad Enter, Space and a
+    // reader's Press; by default every button is.
+    std::function<bool(QQuickItem *)> pressable = isButton;
+    // What shows the press happened: the control's clicked() by default.
+    const char *pressedSignal = "clicked()";
+    // How deep sheets opened from sheets are walked.
+    int sheetDepth = 2;
+};
+
+// Tab from the window's start to the `index`th control of its Tab round.
+inline QQuickItem *reach(QQuickWindow *window, qsizetype index)
+{
+    for (qsizetype i = 0; i <= index; ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return window->activeFocusItem();
+}
+
+inline const char *keyName(Qt::Key key)
+{
+    return key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "keypad Enter" : "Space";
+}
+
+// Where the keyboard must be after a press that closed the sheet `scene`
+// stood in: back on its opener, ringed.
+inline void checkGivenBack(const Scene &scene, const std::string &when)
+{
+    if (!scene.opener) {
+        ADD_FAILURE() << when << ": the sheet's opener is gone";
+        return;
+    }
+    EXPECT_EQ(scene.window->activeFocusItem(), scene.opener.data())
+        << when << ": the keyboard is on " << describe(scene.window->activeFocusItem()) << ", not on the opener "
+        << describe(scene.opener);
+    checkFocused(scene.window, when);
+}
+
+inline void walk(const Opener &open, const Options &options = {}, const std::string &where = "window", int depth = 0);
+
+// Walks the sheet the press of the `index`th control opens, then checks that
+// Escape closes it and gives the keyboard back.
+inline void walkSheet(const Opener &open, qsizetype index, const Options &options, const std::string &where,
+    int depth)
+{
+    const Opener sheet = [open, index] {
+        Scene scene = open();
+        QQuickItem *opener = reach(scene.window, index);
+        QTest::keyClick(scene.window, Qt::Key_Space);
+        return Scene{scene.window, opener};
+    };
+    walk(sheet, options, where, depth + 1);
+    const Scene scene = sheet();
+    QTest::keyClick(scene.window, Qt::Key_Escape);
+    if (popupOf(scene.window->activeFocusItem()) == nullptr)
+        checkGivenBack(scene, where + ", Escape");
+}
+
+// Walks the window `open` shows: its Tab round, what a reader hears, and
+// every press of every control, with the sheets those open.
+void walk(const Opener &open, const Options &options, const std::string &where, int depth)
+{
+    Scene scene = open();
+    QQuickItem *const sheet = popupOf(scene.window->activeFocusItem());
+    if (depth > 0 && !sheet) {
+        ADD_FAILURE() << where << ": the sheet took no keyboard";
+        return;
+    }
+    checkHeard(scene.window, sheet ? sheet : scene.window->contentItem(), where);
+    const QList<QQuickItem *> controls = tabRound(scene.window);
+    // The round's first control is reached with one Tab from the start.
+    for (qsizetype index = 0; index < controls.size(); ++index) {
+        scene = open();
+        QPointer<QQuickItem> control = reach(scene.window, index);
+        const std::string what = where + ", " + describe(control);
+        if (!options.pressable(control))
+            continue;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            if (!control || scene.window->activeFocusItem() != control) {
+                scene = open();
+                control = reach(scene.window, index);
+            }
+            QQuickItem *const before = popupOf(control);
+            QSignalSpy pressed(control.data(), QByteArray("2") + options.pressedSignal);
+            QTest::keyClick(scene.window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            const std::string when = what + ", " + keyName(key);
+            EXPECT_EQ(pressed.count(), 1) << when << " did not press it";
+            QQuickItem *const after = popupOf(scene.window->activeFocusItem());
+            if (after && after != before) {
+                // A sheet opened: walked once, from the first key.
+                if (key == Qt::Key_Return && depth < options.sheetDepth)
+                    walkSheet(open, index, options, when, depth);
+                continue;
+            }
+            if (depth > 0 && !after && scene.window->activeFocusItem() != control) {
+                checkGivenBack(scene, when + " closed the sheet");
+                continue;
+            }
+            checkFocused(scene.window, when);
+        }
+    }
+    // A reader's Press acts as a click, on every control that offers it.
+    scene = open();
+    const qsizetype count = AccessibleTree::all(scene.window).size();
+    for (qsizetype index = 0; index < count; ++index) {
+        scene = open();
+        const QList<QAccessibleInterface *> nodes = AccessibleTree::all(scene.window);
+        QAccessibleInterface *node = nodes.value(index);
+        QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
+        auto *item = node ? qobject_cast<QQuickItem *>(node->object()) : nullptr;
+        if (!actions || !item || !showing(item) || !options.pressable(item)
+            || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())
+            || (sheet && popupOf(item) == nullptr))
+            continue;
+        QSignalSpy pressed(item, QByteArray("2") + options.pressedSignal);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(pressed.count(), item->isEnabled() ? 1 : 0)
+            << where << ", " << describe(item) << ": a reader's Press did not act as a click";
+    }
+}
+
+} // namespace WindowWalk
