@@ -40,8 +40,8 @@ inline std::string describe(const QQuickItem *item)
     QString text = item->property("text").toString();
     if (text.isEmpty())
         text = item->property("title").toString();
-    return (QString::fromLatin1(item->metaObject()->className()) + " '" + item->objectName() + "' '" + text
-        + "'")
+    return (
+        QString::fromLatin1(item->metaObject()->className()) + " '" + item->objectName() + "' '" + text + "'")
         .toStdString();
 }
 
@@ -179,7 +179,8 @@ inline bool isControlRole(QAccessible::Role role)
 inline QList<QQuickItem *> shownTexts(QQuickItem *root)
 {
     QList<QQuickItem *> found;
-    if (root->inherits("QQuickText") && showing(root) && !root->property("text").toString().trimmed().isEmpty())
+    if (root->inherits("QQuickText") && showing(root)
+        && !root->property("text").toString().trimmed().isEmpty())
         found << root;
     for (QQuickItem *child : root->childItems())
         found << shownTexts(child);
@@ -217,8 +218,7 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
     });
     QStringList spoken;
     for (QAccessibleInterface *node : heard)
-        spoken << nameOf(node) << node->text(QAccessible::Description)
-               << node->text(QAccessible::Value);
+        spoken << nameOf(node) << node->text(QAccessible::Description) << node->text(QAccessible::Value);
     const QString all = spoken.join(QLatin1Char('\n'));
     QStringList onScreen;
     for (QQuickItem *text : shownTexts(root))
@@ -238,7 +238,8 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
         if (ignoredByReaders(text))
             continue;
         const QString words = text->property("text").toString().trimmed();
-        EXPECT_TRUE(all.contains(words)) << where << ": '" << words.toStdString() << "' is shown but not heard";
+        EXPECT_TRUE(all.contains(words))
+            << where << ": '" << words.toStdString() << "' is shown but not heard";
     }
 }
 
@@ -275,17 +276,18 @@ inline void checkGivenBack(const Scene &scene, const std::string &when)
         return;
     }
     EXPECT_EQ(scene.window->activeFocusItem(), scene.opener.data())
-        << when << ": the keyboard is on " << describe(scene.window->activeFocusItem()) << ", not on the opener "
-        << describe(scene.opener);
+        << when << ": the keyboard is on " << describe(scene.window->activeFocusItem())
+        << ", not on the opener " << describe(scene.opener);
     checkFocused(scene.window, when);
 }
 
-inline void walk(const Opener &open, const Options &options = {}, const std::string &where = "window", int depth = 0);
+inline void walk(
+    const Opener &open, const Options &options = {}, const std::string &where = "window", int depth = 0);
 
 // Walks the sheet the press of the `index`th control opens, then checks that
 // Escape closes it and gives the keyboard back.
-inline void walkSheet(const Opener &open, qsizetype index, const Options &options, const std::string &where,
-    int depth)
+inline void walkSheet(
+    const Opener &open, qsizetype index, const Options &options, const std::string &where, int depth)
 {
     const Opener sheet = [open, index] {
         Scene scene = open();
