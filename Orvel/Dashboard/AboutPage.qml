@@ -37,12 +37,16 @@ Column {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(14)
                     text: Design.localized("A little room for your music.")
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "aboutVersion"
                     topPadding: 4 // 12 below the line above with the column's spacing
                     color: page.rivista ? page.Skinned.palette.accent : page.Skinned.palette.muted
@@ -55,6 +59,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "introduction"
         width: Math.min(page.width, 600)
         color: page.Skinned.palette.text
@@ -71,12 +77,16 @@ Column {
         spacing: 10
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: page.Skinned.palette.text
             font: SkinFonts.system(13, "semibold")
             text: Design.localized("Your privacy")
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(12)
@@ -87,6 +97,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(12)
@@ -99,6 +111,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         width: page.width
         color: page.Skinned.palette.muted
         font: SkinFonts.system(11)

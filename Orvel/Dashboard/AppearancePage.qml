@@ -28,6 +28,8 @@ Column {
             spacing: 4
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(15, "semibold")
@@ -35,6 +37,8 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 color: page.Skinned.palette.muted
                 font: SkinFonts.system(12)

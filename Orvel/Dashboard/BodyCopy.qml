@@ -6,6 +6,8 @@ import Orvel.Shared
 // wrapping to its full height within 560.
 Text {
     textFormat: Text.PlainText
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     width: Math.min(parent ? parent.width : implicitWidth, 560)
     color: Skinned.palette.muted
     font: SkinFonts.system(13)

@@ -70,6 +70,8 @@ Item {
                     }
                     Text {
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         anchors.verticalCenter: parent.verticalCenter
                         color: screen.Skinned.palette.text
                         font: Typography.display(screen.metrics.brandTextSize)
@@ -99,6 +101,8 @@ Item {
 
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "connection"
                     color: screen.Skinned.palette.muted
                     font: SkinFonts.system(screen.metrics.captionSize)
@@ -106,6 +110,8 @@ Item {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "version"
                     color: screen.Skinned.palette.muted
                     font: SkinFonts.system(screen.metrics.captionSize)
@@ -135,6 +141,7 @@ Item {
         // Only once the screen is in a window: a popup cannot open before.
         visible: (screen.adding || screen.editing !== null || screen.widgetGuide) && screen.Window.window !== null
         closePolicy: T.Popup.CloseOnEscape
+        readonly property ReturnsFocus giver: ReturnsFocus { popup: sheet }
         // The dashboard moves into a new window after each closing, and a popup
         // closes when it leaves its window; that close is nobody's answer, so
         // the sheet keeps its state and opens again in the new window.

@@ -80,6 +80,8 @@ Column {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "trackTitle"
                     width: parent.width
                     color: card.Skinned.palette.text
@@ -94,6 +96,8 @@ Column {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "trackArtist"
                     width: parent.width
                     color: card.Skinned.palette.muted
@@ -161,6 +165,8 @@ Column {
                         clip: true
                         Text {
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: card.Skinned.palette.text
                             font: SkinFonts.system(14)
                             text: card.trackArtist
@@ -168,6 +174,8 @@ Column {
                         }
                         Text {
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: card.Skinned.palette.muted
                             font: SkinFonts.system(14)
                             text: card.trackAlbum

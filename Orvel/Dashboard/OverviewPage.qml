@@ -35,6 +35,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "pageSubtitle"
             width: parent.width
             color: page.Skinned.palette.muted
@@ -112,6 +114,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.alignment: Qt.AlignVCenter
             color: page.Skinned.palette.muted
             font: SkinFonts.system(10)
@@ -167,6 +171,8 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: manage.lit(page.Skinned.palette.muted)
                 font: SkinFonts.system(11)
                 text: page.scopeCaption
@@ -176,6 +182,8 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: manage.lit(page.Skinned.palette.muted)
                 font: SkinFonts.system(11)
                 text: Design.localized("Manage displays")
@@ -192,6 +200,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "storageWarning"
         visible: PlaybackCoordinator.storageError
         width: page.width

@@ -16,6 +16,8 @@ Rectangle {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.centerIn: parent
         width: Math.min(implicitWidth, slot.width - 8)
         elide: Text.ElideRight

@@ -134,6 +134,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "loginError"
         visible: Preferences.loginError !== null
         width: page.width
@@ -145,6 +147,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "preferencesCaption"
         width: page.width
         color: page.Skinned.palette.muted

@@ -22,8 +22,6 @@ PressFeedbackStyle {
     Accessible.description: accessibleValue
 
     onClicked: DashboardState.section = row.section
-    Keys.onReturnPressed: row.clicked()
-    Keys.onEnterPressed: row.clicked()
 
     contentItem: Text {
         textFormat: Text.PlainText

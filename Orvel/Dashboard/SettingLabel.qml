@@ -14,6 +14,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "settingTitle"
         width: label.width
         color: label.Skinned.palette.text
@@ -23,6 +25,8 @@ Column {
     }
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "settingDetail"
         width: label.width
         color: label.Skinned.palette.muted

@@ -16,6 +16,8 @@ Row {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "switchCaption"
         anchors.verticalCenter: parent.verticalCenter
         visible: control.metrics.switchCaptions

@@ -71,6 +71,7 @@ FocusScope {
             Field {
                 id: nameField
                 objectName: "nameField"
+                label: Design.localized("Name")
                 width: parent.width
                 focus: true
                 placeholderText: Design.localized("Something you love listening to")
@@ -79,6 +80,8 @@ FocusScope {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "lookingUp"
                 visible: editor.model.lookingUp
                 color: editor.Skinned.palette.muted
@@ -95,6 +98,7 @@ FocusScope {
             }
             Field {
                 objectName: "linkField"
+                label: Design.localized("Spotify link")
                 width: parent.width
                 placeholderText: Design.localized("https://open.spotify.com/playlist/…")
                 text: editor.model.link
@@ -102,6 +106,8 @@ FocusScope {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 color: editor.Skinned.palette.muted
                 font: SkinFonts.system(11)
@@ -177,6 +183,8 @@ FocusScope {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "validationMessage"
             visible: editor.model.showsMessage
             width: form.width
@@ -221,13 +229,19 @@ FocusScope {
 
     component FieldLabel: Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: editor.Skinned.palette.text
         font: SkinFonts.system(12, "medium")
     }
 
     // A rounded text field in the sheet's colours; its ring marks the focus.
+    // A reader names it by the label shown above it.
     component Field: T.TextField {
         id: field
+        property string label
+        Accessible.name: label
+        Accessible.description: placeholderText
         implicitWidth: 200
         implicitHeight: 32
         leftPadding: 10

@@ -88,6 +88,8 @@ Column {
                 spacing: 8
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(19, "semibold")
@@ -96,6 +98,8 @@ Column {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(12)
@@ -220,6 +224,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "footnote"
         width: page.width
         color: page.Skinned.palette.muted

@@ -30,6 +30,8 @@ SkinCard {
             spacing: 5
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "widgetsTitle"
                 width: parent.width
                 color: card.Skinned.palette.text
@@ -39,6 +41,8 @@ SkinCard {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "widgetsSubtitle"
                 width: parent.width
                 color: card.Skinned.palette.muted

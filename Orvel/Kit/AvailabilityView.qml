@@ -55,6 +55,8 @@ Item {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "message"
             width: column.width
             text: root.notice.message

@@ -13,6 +13,8 @@ Item {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         id: label
         width: root.width
         color: Skinned.palette.muted

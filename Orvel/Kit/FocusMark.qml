@@ -1,4 +1,5 @@
 import QtQuick
+import Orvel
 import Orvel.Shared
 
 // The keyboard's ring around the control it sits in, shown while that
@@ -17,4 +18,18 @@ Rectangle {
     border.color: Skinned.palette.accent
     visible: parent && parent.visualFocus === true
     Accessible.ignored: true
+
+    // A control hidden while it has the keyboard hands it on as Tab would:
+    // the keyboard never stays on what cannot be seen.
+    Connections {
+        target: parent
+        function onVisibleChanged() {
+            const control = parent;
+            if (control && !control.visible && control.activeFocus) {
+                const next = control.nextItemInFocusChain(true);
+                if (next && next !== control && next.visible)
+                    KeyboardFocus.giveTo(next);
+            }
+        }
+    }
 }

@@ -22,6 +22,68 @@ bool FocusedButton::pressIn(QQuickItem *scope)
     return true;
 }
 
+void ReturnsFocus::setPopup(QObject *popup)
+{
+    if (m_popup == popup)
+        return;
+    if (m_popup)
+        disconnect(m_popup, nullptr, this, nullptr);
+    m_popup = popup;
+    if (popup) {
+        connect(popup, SIGNAL(parentChanged()), this, SLOT(follow()));
+        connect(popup, SIGNAL(closed()), this, SLOT(giveBack()));
+    }
+    follow();
+    emit popupChanged();
+}
+
+void ReturnsFocus::follow()
+{
+    auto *parent = m_popup ? m_popup->property("parent").value<QQuickItem *>() : nullptr;
+    QQuickWindow *window = parent ? parent->window() : nullptr;
+    if (window == m_window)
+        return;
+    disconnect(m_focusChange);
+    m_window = window;
+    if (window)
+        m_focusChange = connect(window, &QQuickWindow::activeFocusItemChanged, this, &ReturnsFocus::remember);
+    remember();
+}
+
+void ReturnsFocus::remember()
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focused || focused == m_window->contentItem())
+        return;
+    for (QQuickItem *item = focused; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return;
+    m_holder = focused;
+    m_holderRinged = focused->property("visualFocus").toBool();
+}
+
+void ReturnsFocus::giveBack()
+{
+    if (!m_holder || !m_holder->isVisible() || !m_holder->isEnabled() || !m_window)
+        return;
+    // Only where the popup left the keyboard on nothing, not where a press
+    // in it sent the keyboard elsewhere on purpose.
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (focused && focused != m_window->contentItem() && focused->activeFocusOnTab())
+        return;
+    if (m_holderRinged)
+        KeyboardFocus::give(m_holder);
+    else
+        m_holder->forceActiveFocus(Qt::PopupFocusReason);
+}
+
+void KeyboardFocus::give(QQuickItem *item)
+{
+    // Qt's controls ring the focus that came from Tab, Shift+Tab or a shortcut.
+    if (item)
+        item->forceActiveFocus(Qt::ShortcutFocusReason);
+}
+
 double ScrollsToFocus::offsetShowing(
     double offset, double viewport, double start, double end, double lowest, double highest)
 {

@@ -22,6 +22,50 @@ public:
     Q_INVOKABLE bool press(QQuickItem *scope) const { return pressIn(scope); }
 };
 
+// Gives the keyboard back, when a popup (a sheet, a popover) closes, to the
+// control that had it before the popup took it, ringed as it was then; as
+// desktop dialogs do, so the next Tab goes on from there.
+//     T.Popup { id: sheet; readonly property ReturnsFocus giver: ReturnsFocus { popup: sheet } }
+class ReturnsFocus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *popup READ popup WRITE setPopup NOTIFY popupChanged)
+
+public:
+    using QObject::QObject;
+    QObject *popup() const { return m_popup; }
+    void setPopup(QObject *popup);
+
+signals:
+    void popupChanged();
+
+private slots:
+    void follow();
+    void giveBack();
+
+private:
+    void remember();
+
+    QPointer<QObject> m_popup;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_holder;
+    bool m_holderRinged = false;
+    QMetaObject::Connection m_focusChange;
+};
+
+// Hands the keyboard to an item for a keyboard command ("Show player", the
+// end of a step), so its ring shows as after Tab.
+class KeyboardFocus : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    static void give(QQuickItem *item);
+    Q_INVOKABLE void giveTo(QQuickItem *item) const { give(item); }
+};
+
 // Keeps the keyboard's focus in sight on a scrolling page: when the focus
 // moves to an item inside the flickable, its content scrolls the least that
 // shows the item whole with a margin, or the item's start when it is taller

@@ -7,6 +7,12 @@ import Orvel
 // button, a hidden one, or one whose window is out of sight, takes no click
 // and no Press.
 T.AbstractButton {
-    id: button
-    Accessible.onPressAction: if (ReaderPress.allows(button)) clicked()
+    id: kitButton
+
+    Accessible.onPressAction: if (ReaderPress.allows(kitButton)) clicked()
+
+    // Return and keypad Enter press the focused button as Space does, as on
+    // GNOME and KDE; a dialog's default never takes them from it.
+    Keys.onReturnPressed: event => event.accepted = FocusedButton.press(kitButton)
+    Keys.onEnterPressed: event => event.accepted = FocusedButton.press(kitButton)
 }

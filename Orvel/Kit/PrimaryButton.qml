@@ -26,6 +26,8 @@ PressFeedbackStyle {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.verticalCenter: parent.verticalCenter
             color: control.lit(control.style.foreground)
             font: control.style.font

@@ -17,6 +17,7 @@ T.Menu {
     margins: 8
     font: PopupStyle.menuFont(false)
     delegate: SkinMenuItem {}
+    readonly property ReturnsFocus giver: ReturnsFocus { popup: menu }
 
     contentItem: ListView {
         Skinned.owner: menu.parent

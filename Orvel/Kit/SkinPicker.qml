@@ -18,12 +18,16 @@ Column {
         spacing: 4
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: picker.Skinned.palette.text
             font: SkinFonts.system(15, "semibold")
             text: picker.style.title
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: picker.Skinned.palette.muted
             font: SkinFonts.system(12)
             text: picker.style.subtitle

@@ -87,6 +87,9 @@ Item {
         }
         Accessible.onPressAction: ask()
         Accessible.onToggleAction: ask()
+        // Return and keypad Enter flip it as Space does, as every kit button.
+        Keys.onReturnPressed: event => event.accepted = FocusedButton.press(platform)
+        Keys.onEnterPressed: event => event.accepted = FocusedButton.press(platform)
 
         onToggled: {
             const requested = checked;

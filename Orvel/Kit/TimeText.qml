@@ -5,6 +5,8 @@ import Orvel.Shared
 // A time readout in the skin's numeric face.
 Text {
     textFormat: Text.PlainText
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     property real size: 11
     property bool emphasized: false
 

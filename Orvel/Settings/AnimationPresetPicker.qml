@@ -67,6 +67,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: picker.model.note === "light" ? picker.Skinned.palette.accent : picker.Skinned.palette.muted
             font: SkinFonts.system(11)
             text: picker.model.noteText

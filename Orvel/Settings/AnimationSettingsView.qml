@@ -26,12 +26,16 @@ SkinCard {
             spacing: 5
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(17, "semibold")
                 text: Design.localized("Animations")
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 color: page.Skinned.palette.muted
                 font: SkinFonts.system(12)
@@ -77,6 +81,8 @@ SkinCard {
                                 spacing: 3
                                 Text {
                                     textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     width: parent.width
                                     color: page.Skinned.palette.text
                                     font: SkinFonts.system(13, "semibold")
@@ -85,6 +91,8 @@ SkinCard {
                                 }
                                 Text {
                                     textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                     width: parent.width
                                     color: page.Skinned.palette.muted
                                     font: SkinFonts.system(11)
@@ -165,6 +173,8 @@ SkinCard {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "reduceMotionNote"
             width: content.width
             visible: page.model.showsReduceMotionNote

@@ -78,6 +78,8 @@ Item {
                     }
                     Text {
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "primaryMark"
                         visible: tile.modelData.primary
                         anchors.right: parent.right
@@ -98,6 +100,8 @@ Item {
                     spacing: 0
                     Text {
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         id: number
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -107,6 +111,8 @@ Item {
                     }
                     Text {
                         textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         objectName: "displayName"
                         visible: face.room >= number.implicitHeight + implicitHeight
                         x: 4

@@ -25,6 +25,8 @@ SkinCard {
                 spacing: 5
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "title"
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(16, "semibold")
@@ -32,6 +34,8 @@ SkinCard {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(12)
@@ -141,6 +145,8 @@ SkinCard {
             spacing: 10
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(12)
                 text: Design.localized("Selected display")
@@ -177,6 +183,8 @@ SkinCard {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "noteText"
                 width: parent.width - noteSymbol.width - parent.spacing
                 color: parent.tint

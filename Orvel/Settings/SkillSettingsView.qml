@@ -35,12 +35,16 @@ SkinCard {
             spacing: 5
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(17, "semibold")
                 text: Design.localized("Skill bar")
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 color: page.Skinned.palette.muted
                 font: SkinFonts.system(12)
@@ -141,6 +145,8 @@ SkinCard {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: content.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)

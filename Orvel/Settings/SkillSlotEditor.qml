@@ -27,6 +27,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "editorTitle"
         color: editor.Skinned.palette.text
         font: SkinFonts.system(13, "semibold")
@@ -45,6 +47,8 @@ Column {
             spacing: 5
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, editor.inner - 20)
                 elide: Text.ElideRight
@@ -91,6 +95,8 @@ Column {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: editor.Skinned.palette.muted
             font: SkinFonts.system(11)
             text: Design.localized("Icon")

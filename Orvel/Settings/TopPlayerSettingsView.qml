@@ -19,6 +19,8 @@ SkinCard {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "title"
             width: parent.width
             color: page.Skinned.palette.text
@@ -37,6 +39,8 @@ SkinCard {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(13)
@@ -45,6 +49,8 @@ SkinCard {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)
@@ -63,6 +69,8 @@ SkinCard {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(13)
@@ -71,6 +79,8 @@ SkinCard {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)

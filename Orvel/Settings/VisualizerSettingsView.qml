@@ -38,6 +38,8 @@ SkinCard {
                 spacing: 5
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "title"
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(17, "semibold")
@@ -45,6 +47,8 @@ SkinCard {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(12)
@@ -190,6 +194,8 @@ SkinCard {
 
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(12, "medium")
                 text: Design.localized("Colors")
@@ -312,6 +318,8 @@ SkinCard {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.verticalCenter: parent.verticalCenter
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(12)
@@ -336,6 +344,8 @@ SkinCard {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)
@@ -358,6 +368,8 @@ SkinCard {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.accent
                 font: SkinFonts.system(11)
@@ -367,6 +379,8 @@ SkinCard {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "errorLine"
             visible: Preferences.appearanceError !== null
             width: parent.width

@@ -25,6 +25,8 @@ RowLayout {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         Layout.preferredWidth: row.titleWidth < 0 ? implicitWidth : row.titleWidth
         color: row.Skinned.palette.text
         font: SkinFonts.system(12)
@@ -80,6 +82,8 @@ RowLayout {
     }
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "valueText"
         Layout.preferredWidth: row.valueWidth
         horizontalAlignment: Text.AlignHCenter

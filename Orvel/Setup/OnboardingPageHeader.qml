@@ -21,6 +21,8 @@ Column {
     }
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "pageSubtitle"
         width: header.width
         color: header.Skinned.palette.muted

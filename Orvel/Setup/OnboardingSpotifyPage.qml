@@ -63,6 +63,8 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "connectionStatus"
                 Layout.alignment: Qt.AlignVCenter
                 color: page.flow.connected ? page.Skinned.palette.accent : page.Skinned.palette.muted
@@ -90,6 +92,8 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(13)
@@ -98,6 +102,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: page.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(13)
@@ -106,6 +112,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "permissionHelp"
             visible: page.flow.showsPermissionHelp
             width: page.width

@@ -53,6 +53,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "surfacesHint"
         width: page.width
         color: page.Skinned.palette.muted
@@ -82,6 +84,8 @@ Column {
             spacing: 9
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(15, "semibold")
                 text: Design.localized("The top player moves with you")
@@ -94,6 +98,8 @@ Column {
                 ]
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     required property string modelData
                     width: moves.width
                     color: page.Skinned.palette.muted
@@ -111,6 +117,8 @@ Column {
         spacing: 12
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: page.Skinned.palette.text
             font: SkinFonts.system(15, "semibold")
             text: Design.localized("Visual effects")
@@ -126,6 +134,8 @@ Column {
         spacing: 12
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: page.Skinned.palette.text
             font: SkinFonts.system(15, "semibold")
             text: Design.localized("Animations")
@@ -136,6 +146,8 @@ Column {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: page.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)

@@ -166,6 +166,8 @@ Item {
 
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "footerHint"
                     visible: view.flow.showsHint
                     Layout.alignment: Qt.AlignVCenter

@@ -26,6 +26,8 @@ Column {
     }
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "widgetNote"
         visible: page.supported
         width: page.width

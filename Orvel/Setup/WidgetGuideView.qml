@@ -56,6 +56,8 @@ T.Pane {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "guideSubtitle"
                     width: parent.width
                     color: guide.Skinned.palette.muted
@@ -87,6 +89,8 @@ T.Pane {
 
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "widgetNote"
             visible: guide.supported
             width: parent.width

@@ -26,6 +26,8 @@ Column {
 
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 horizontalAlignment: Text.AlignHCenter
@@ -35,6 +37,8 @@ Column {
             }
             Text {
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, parent.width - 18 - parent.spacing)
                 color: instructions.faded(instructions.Skinned.palette.text, 0.88)
@@ -47,6 +51,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "unsupportedParagraph"
         visible: !instructions.supported
         width: instructions.width

@@ -393,7 +393,7 @@ Item {
             Connections {
                 target: surface.model
                 function onOpenedByKeyboard() {
-                    dragHandle.forceActiveFocus(Qt.OtherFocusReason)
+                    KeyboardFocus.giveTo(dragHandle)
                 }
             }
 

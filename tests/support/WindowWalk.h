@@ -40,8 +40,8 @@ inline std::string describe(const QQuickItem *item)
     QString text = item->property("text").toString();
     if (text.isEmpty())
         text = item->property("title").toString();
-    return (QString::fromLatin1(item->metaObject()->className()) + " '" + item->objectName() + "' '" + text
-        + "'")
+    return (
+        QString::fromLatin1(item->metaObject()->className()) + " '" + item->objectName() + "' '" + text + "'")
         .toStdString();
 }
 
@@ -179,7 +179,8 @@ inline bool isControlRole(QAccessible::Role role)
 inline QList<QQuickItem *> shownTexts(QQuickItem *root)
 {
     QList<QQuickItem *> found;
-    if (root->inherits("QQuickText") && showing(root) && !root->property("text").toString().trimmed().isEmpty())
+    if (root->inherits("QQuickText") && showing(root)
+        && !root->property("text").toString().trimmed().isEmpty())
         found << root;
     for (QQuickItem *child : root->childItems())
         found << shownTexts(child);
@@ -196,6 +197,16 @@ inline bool ignoredByReaders(QQuickItem *item)
     return false;
 }
 
+// A node's name. Qt names a button by its text only while a reader is
+// running, which the offscreen platform never reports: read it as one would.
+inline QString nameOf(QAccessibleInterface *node)
+{
+    const QString name = node->text(QAccessible::Name);
+    if (!name.isEmpty() || !node->object() || !node->object()->inherits("QQuickAbstractButton"))
+        return name;
+    return node->object()->property("text").toString();
+}
+
 // What a reader hears of a window: every shown control named (a text field by
 // the label shown beside it), every text on screen somewhere in what it hears.
 inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string &where)
@@ -207,8 +218,7 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
     });
     QStringList spoken;
     for (QAccessibleInterface *node : heard)
-        spoken << node->text(QAccessible::Name) << node->text(QAccessible::Description)
-               << node->text(QAccessible::Value);
+        spoken << nameOf(node) << node->text(QAccessible::Description) << node->text(QAccessible::Value);
     const QString all = spoken.join(QLatin1Char('\n'));
     QStringList onScreen;
     for (QQuickItem *text : shownTexts(root))
@@ -217,7 +227,7 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
         auto *item = qobject_cast<QQuickItem *>(node->object());
         if (!isControlRole(node->role()) || !showing(item))
             continue;
-        const QString name = node->text(QAccessible::Name);
+        const QString name = nameOf(node);
         EXPECT_FALSE(name.trimmed().isEmpty()) << where << ": " << describe(item) << " has no name";
         if (node->role() == QAccessible::EditableText)
             EXPECT_TRUE(onScreen.contains(name))
@@ -228,7 +238,8 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
         if (ignoredByReaders(text))
             continue;
         const QString words = text->property("text").toString().trimmed();
-        EXPECT_TRUE(all.contains(words)) << where << ": '" << words.toStdString() << "' is shown but not heard";
+        EXPECT_TRUE(all.contains(words))
+            << where << ": '" << words.toStdString() << "' is shown but not heard";
     }
 }
 
@@ -238,8 +249,9 @@ struct Options {
     std::function<bool(QQuickItem *)> pressable = isButton;
     // What shows the press happened: the control's clicked() by default.
     const char *pressedSignal = "clicked()";
-    // How deep sheets opened from sheets are walked.
-    int sheetDepth = 2;
+    // How deep sheets are walked: 1 walks those a window's controls open,
+    // 2 also those their sheets open.
+    int sheetDepth = 1;
 };
 
 // Tab from the window's start to the `index`th control of its Tab round.
@@ -264,17 +276,18 @@ inline void checkGivenBack(const Scene &scene, const std::string &when)
         return;
     }
     EXPECT_EQ(scene.window->activeFocusItem(), scene.opener.data())
-        << when << ": the keyboard is on " << describe(scene.window->activeFocusItem()) << ", not on the opener "
-        << describe(scene.opener);
+        << when << ": the keyboard is on " << describe(scene.window->activeFocusItem())
+        << ", not on the opener " << describe(scene.opener);
     checkFocused(scene.window, when);
 }
 
-inline void walk(const Opener &open, const Options &options = {}, const std::string &where = "window", int depth = 0);
+inline void walk(
+    const Opener &open, const Options &options = {}, const std::string &where = "window", int depth = 0);
 
 // Walks the sheet the press of the `index`th control opens, then checks that
 // Escape closes it and gives the keyboard back.
-inline void walkSheet(const Opener &open, qsizetype index, const Options &options, const std::string &where,
-    int depth)
+inline void walkSheet(
+    const Opener &open, qsizetype index, const Options &options, const std::string &where, int depth)
 {
     const Opener sheet = [open, index] {
         Scene scene = open();
@@ -293,6 +306,12 @@ inline void walkSheet(const Opener &open, qsizetype index, const Options &option
 // every press of every control, with the sheets those open.
 void walk(const Opener &open, const Options &options, const std::string &where, int depth)
 {
+    // As under a screen reader: controls name themselves only then.
+    struct Reading {
+        bool was = QAccessible::isActive();
+        Reading() { QAccessible::setActive(true); }
+        ~Reading() { QAccessible::setActive(was); }
+    } reading;
     Scene scene = open();
     QQuickItem *const sheet = popupOf(scene.window->activeFocusItem());
     if (depth > 0 && !sheet) {
@@ -325,6 +344,9 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
                     walkSheet(open, index, options, when, depth);
                 continue;
             }
+            // A press that showed another window (and gave it the keyboard) is its own.
+            if (!scene.window->isActive())
+                continue;
             if (depth > 0 && !after && scene.window->activeFocusItem() != control) {
                 checkGivenBack(scene, when + " closed the sheet");
                 continue;

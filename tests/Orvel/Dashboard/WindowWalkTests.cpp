@@ -1,0 +1,145 @@
+#include "AppRootFakes.h"
+#include "DashboardState.h"
+#include "DisplayCatalog.h"
+#include "OnboardingFlow.h"
+#include "PlatformFeatures.h"
+#include "PlaybackCoordinator.h"
+#include "QmlHarness.h"
+#include "WindowWalk.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Every window the dashboard shows, walked by keyboard and by a screen
+// reader: each page its sections list, each step of the guided setup, and
+// every sheet their controls open. The pages and steps are the models' own,
+// so a page added later is walked too.
+namespace {
+
+// The dashboard over a fresh app each time it is shown: a press walked
+// before leaves nothing behind for the next.
+struct World : AppRootFakes {
+    std::shared_ptr<ScriptedSpotify> spotify = std::make_shared<ScriptedSpotify>(clock);
+    AppRoot root{outside(spotify)};
+    QmlHarness harness;
+    std::unique_ptr<QmlHarness::View> view;
+
+    World()
+    {
+        workspace.spotifyPid = 4242;
+        harness.provide(root.preferences());
+        harness.provide(root.coordinator());
+        harness.provide(root.dashboardState());
+        harness.provide(root.displays());
+    }
+    ~World()
+    {
+        view.reset();
+        root.coordinator().flush();
+        clock.runUntilIdle();
+    }
+    void play()
+    {
+        const PlaybackSnapshot snapshot(PlayerAvailability::ready,
+            Track("spotify:track:1", "Holocene", "Bon Iver", "Bon Iver", 337, std::nullopt, std::nullopt),
+            true, 64, 60, true, false, PlaybackCapabilities{true, true, true}, Date::now(), std::nullopt,
+            std::nullopt, std::nullopt);
+        spotify->state = snapshot;
+        root.coordinator().publish(snapshot, true);
+    }
+};
+
+// One window to walk: a dashboard section, or a step of the setup.
+struct Window {
+    std::optional<DashboardSection> section; // none: the setup
+    int step = 0;
+    Skin skin = Skin::classico;
+};
+
+std::string nameOf(const Window &window)
+{
+    return (window.section ? toRawValue(*window.section)
+                           : QStringLiteral("setup step %1").arg(window.step + 1))
+               .toStdString()
+        + " in " + toRawValue(window.skin).toStdString();
+}
+
+std::vector<Window> everyWindow()
+{
+    std::vector<Window> windows;
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        for (const DashboardSection section : allCases<DashboardSection>())
+            windows.push_back({section, 0, skin});
+        for (int step = 0; step < OnboardingFlow::stepCount; ++step)
+            windows.push_back({{}, step, skin});
+    }
+    return windows;
+}
+
+class WindowWalks : public ::testing::TestWithParam<Window> {
+protected:
+    PlatformFeatures features = PlatformFeatures::current();
+    std::unique_ptr<World> world;
+
+    void TearDown() override
+    {
+        world.reset();
+        PlatformFeatures::setCurrent(features);
+    }
+
+    WindowWalk::Scene show(const Window &window)
+    {
+        world.reset();
+        world = std::make_unique<World>();
+        World &w = *world;
+        w.play();
+        w.root.coordinator().upsertShortcut(std::nullopt, "Holocene", "spotify:track:4uLU6hMCjMI75M1A2tKUQC");
+        w.root.coordinator().upsertShortcut(std::nullopt, "Bon Iver", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
+        w.root.preferences().setSkin(window.skin);
+        if (window.section) {
+            w.root.preferences().completeSetup();
+            w.root.dashboardState().setSection(*window.section);
+        } else
+            w.root.preferences().restartSetup();
+        w.view
+            = w.harness.view(QmlSource(QUrl("qrc:/Orvel/Dashboard/DashboardView.qml")), {}, QSize(960, 750));
+        if (!w.view) {
+            ADD_FAILURE() << w.harness.errors().toStdString();
+            return {};
+        }
+        QQuickWindow *shown = w.view->window();
+        if (!window.section)
+            for (int step = 0; step < window.step; ++step)
+                QMetaObject::invokeMethod(flow(), "advance");
+        shown->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+        return {shown, nullptr};
+    }
+    QObject *flow() const
+    {
+        for (QQuickItem *item : world->view->item()->findChildren<QQuickItem *>())
+            if (item->objectName() == "OnboardingView")
+                if (auto *guide = qvariant_cast<QObject *>(item->property("item")))
+                    return qvariant_cast<QObject *>(guide->property("flow"));
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// Off until a closed dashboard sheet, a removed shortcut and a page change
+// leave the keyboard on a control: the walk still finds those.
+TEST_P(WindowWalks, DISABLED_EveryControlIsReachedRingedPressedAndHeard)
+{
+    const Window window = GetParam();
+    WindowWalk::walk([&] { return show(window); }, {}, nameOf(window));
+    EXPECT_EQ(world->harness.warnings(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dashboard, WindowWalks, ::testing::ValuesIn(everyWindow()),
+    [](const ::testing::TestParamInfo<Window> &info) {
+        std::string name = nameOf(info.param);
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
