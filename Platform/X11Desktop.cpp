@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
-#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -240,29 +239,6 @@ void X11Desktop::askDesktopStates(std::uint32_t window)
     if (keptBelowAsNormal(c))
         tellWindowManager(c, window, state, add, atom(c, "_KDE_NET_WM_STATE_SKIP_SWITCHER"), XCB_ATOM_NONE,
             fromApplication);
-    xcb_flush(c);
-}
-
-void X11Desktop::passPointerThrough(QWindow &window)
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return;
-    // Window shapes came with XFixes 2; the client must say which version it speaks.
-    static const bool shapes = [c] {
-        const xcb_query_extension_reply_t *fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
-        if (!fixes || !fixes->present)
-            return false;
-        Reply<xcb_xfixes_query_version_reply_t> version(
-            xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
-        return version && version->major_version >= 2;
-    }();
-    if (!shapes)
-        return;
-    const xcb_xfixes_region_t empty = xcb_generate_id(c);
-    xcb_xfixes_create_region(c, empty, 0, nullptr);
-    xcb_xfixes_set_window_shape_region(c, xcb_window_t(window.winId()), XCB_SHAPE_SK_INPUT, 0, 0, empty);
-    xcb_xfixes_destroy_region(c, empty);
     xcb_flush(c);
 }
 

@@ -46,8 +46,6 @@ public:
     // A desktop widget: every workspace, below every window, kept through
     // "show desktop", in no task bar or switcher. Call before the window is shown.
     static void keepOnDesktop(QWindow &window);
-    // The pointer passes through the window to whatever lies below it (an empty input shape).
-    static void passPointerThrough(QWindow &window);
     // Asks a compositor for a drop shadow (or for none) on the window.
     static void setShadow(QWindow &window, bool shadow);
     // Asks a compositor to blur what lies behind the whole window, or to stop.

@@ -3,7 +3,6 @@
 #include "HelpTip.h"
 #include "PopupStyle.h"
 #include "WindowEventLog.h"
-#include "X11Desktop.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,11 +34,6 @@ SkinToolTip::SkinToolTip()
 void SkinToolTip::showEvent(QShowEvent *event)
 {
     qApp->installEventFilter(this);
-    // It lies on the panel whose control it explains: the pointer on it is still the panel's, so crossing
-    // it, or its showing under the pointer, never reads as leaving the panel. Shown, the window is the
-    // one that maps (a change of look may have made it anew), and it is not mapped yet.
-    if (QWindow *window = windowHandle())
-        X11Desktop::passPointerThrough(*window);
     QLabel::showEvent(event);
     if (lcWindowEvents().isDebugEnabled()) {
         const QPoint pointer = QCursor::pos();

@@ -7,8 +7,7 @@
 
 // The help tip's top-level label in the popup look. QToolTip would frame
 // it in the widget style's own colours. Like QToolTip it hides at a click,
-// a key or the wheel, and it stays on the screen it is shown on. The pointer
-// passes through it to the window below.
+// a key or the wheel, and it stays on the screen it is shown on.
 class SkinToolTip : public QLabel {
     Q_OBJECT
 public:
