@@ -118,7 +118,7 @@ Rectangle {
                                 activeFocusOnTab: true
                                 Accessible.role: Accessible.Button
                                 Accessible.name: name
-                                onActivated: root.chosen(cell.modelData.index)
+                                onPressed: root.chosen(cell.modelData.index)
                                 onActiveFocusChanged: if (activeFocus) root.reveal(cell)
 
                                 // The preview: a picture, the tile speaks for it.
@@ -135,7 +135,7 @@ Rectangle {
                                     anchors.fill: parent
                                     hoverEnabled: true
                                     cursorShape: Qt.PointingHandCursor
-                                    onClicked: cell.activated()
+                                    onClicked: cell.pressed()
                                 }
                                 Rectangle {
                                     anchors.fill: parent

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Orvel
+import Orvel.Shared
 
 // The base of the program's own buttons. Qt Quick's buttons take a reader's
 // Press without clicking; here Press is the click, as Space is. A dimmed

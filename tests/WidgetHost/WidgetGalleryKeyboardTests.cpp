@@ -163,7 +163,7 @@ TEST_F(WidgetGalleryKeys, TheWindowWalkPressesEachPreviewAndHearsEveryText)
 {
     WindowWalk::Options options;
     options.pressable = [](QQuickItem *item) { return item && item->objectName() == QLatin1String("cell"); };
-    options.pressedSignal = "activated()";
+    options.pressedSignal = "pressed()";
     WindowWalk::walk(
         [&] {
             // Afresh each time, with the keyboard at its start; a press only
