@@ -542,6 +542,10 @@ void SurfaceWindow::update(bool animated)
         // Folded away from the pointer: it is off the panel already, and its next entry counts.
         if (m_heldByDismissal && !target.contains(m_services.screens->pointer()))
             m_heldByDismissal = false;
+        // A held leave only keeps an open panel: folded, the pointer is where it was last seen, and no
+        // later entry is taken for the one that undoes the leave.
+        if (m_crossing == Crossing::leaveHeld)
+            become(Crossing::stayed, "folded while a leave was held");
     }
     // Seen only over the app's windows, the pointer on the strip beside the open sidebar is followed by
     // a reach of the sidebar's window there. Folded too: XWayland tells a leave only from the window the

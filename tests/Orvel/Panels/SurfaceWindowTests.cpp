@@ -864,3 +864,56 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
             Crossing::over, Crossing::leaveChecked, Crossing::leaveHeld, Crossing::leaveStood})
         EXPECT_TRUE(reached.count(crossing)) << SurfaceWindow::name(crossing);
 }
+
+TEST_F(SurfaceWindowTest, UnderXWaylandAPanelFoldedByEscapeWhileALeaveWasHeldOpensOnThePointersNextEntry)
+{
+    struct Row {
+        const char *name;
+        SurfaceKind kind;
+        // Where the pointer rests on the open panel, off the place it folds to.
+        std::function<Point(Rect open)> restOn;
+        // Where the pointer comes back to the folded panel.
+        std::function<Point(Rect folded)> backOn;
+    };
+    const Row rows[] = {
+        {"player", SurfaceKind::notch,
+            [](Rect open) {
+                return Point{open.midX(), open.minY() + 10};
+            },
+            [](Rect folded) {
+                return Point{folded.midX() + 4, folded.midY()};
+            }},
+        {"sidebar", SurfaceKind::sidebar,
+            [](Rect open) {
+                return Point{open.minX() + 40, open.midY()};
+            },
+            [](Rect folded) {
+                return Point{folded.minX() + 5, folded.midY() + 4};
+            }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
+        const auto window = shownFollowing(row.kind, wide(), true);
+        const Rect folded = window->panel().frame();
+        panel->movePointer({folded.minX() + 5, folded.midY()});
+        world.clock.advance(1);
+        ASSERT_TRUE(window->model().isExpanded());
+        panel->movePointer(row.restOn(window->panel().frame()));
+        world.clock.advance(2);
+        // The compositor's leave for the resting pointer is held, and Escape folds the panel away from it.
+        panel->pointerChanged(false);
+        ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
+        panel->pressEscape();
+        world.clock.advance(1);
+        ASSERT_FALSE(window->model().isExpanded());
+        ASSERT_EQ(window->panel().frame(), folded);
+
+        panel->movePointer({folded.midX(), 500});
+        world.clock.advance(1);
+        panel->movePointer(row.backOn(folded));
+        world.clock.advance(1);
+        EXPECT_TRUE(window->model().isExpanded());
+        EXPECT_EQ(opens, 2);
+    }
+}
