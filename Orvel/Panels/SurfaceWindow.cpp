@@ -404,6 +404,13 @@ void SurfaceWindow::checkLeave()
         if (everywhere && m_panel->isOnScreen() && m_panel->reaches(pointer))
             return true;
         m_leaveCheck = {};
+        // Come to rest meanwhile where it was last seen on the open panel: held, as a leave told now would
+        // be.
+        if (!everywhere && m_model->isExpanded() && m_model->hovered() && m_panel->isOnScreen()
+            && m_panel->reaches(pointer) && pointerResting()) {
+            become(Crossing::leaveHeld, "the pointer rests on the open panel by the look");
+            return false;
+        }
         left(pointer, everywhere ? Crossing::unseen : Crossing::leaveStood);
         return false;
     };

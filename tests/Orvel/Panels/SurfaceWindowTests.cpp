@@ -786,6 +786,15 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
             false, false, ownFrameToldAsALeave, false},
         {"XWayland: the sidebar's own frame told as a leave, the entry after the look", SurfaceKind::sidebar,
             true, false, ownFrameToldAsALeave, false},
+        // The pointer stopped just before the player began to open: the look after the leave finds it
+        // resting.
+        {"XWayland: a lone leave as the player opens under a pointer just stopped", SurfaceKind::notch, true,
+            false,
+            [&](Point) {
+                run(0.21);
+                tell(false);
+            },
+            false},
         // X11 tells where the pointer went; XWayland only that it left, which a resting pointer never does.
         {"X11: jumped off the player as it grew", SurfaceKind::notch, false, false, jumpsOffAsItGrows, true},
         {"XWayland: jumped off the player as it grew", SurfaceKind::notch, true, false, jumpsOffAsItGrows,
