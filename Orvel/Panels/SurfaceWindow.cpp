@@ -328,8 +328,9 @@ void SurfaceWindow::entered(Point pointer, bool moved)
 void SurfaceWindow::leaveTold(Point pointer, bool afterOwnFrame)
 {
     PanelModel &model = *m_model;
-    // Told again: the first is set aside already.
-    if (m_crossing == Crossing::leaveChecked || m_crossing == Crossing::leaveHeld)
+    // Told again: the first is set aside already. A panel kept off screen (a full-screen window took the
+    // display) has been left, whatever was set aside.
+    if ((m_crossing == Crossing::leaveChecked || m_crossing == Crossing::leaveHeld) && m_panel->isOnScreen())
         return;
     const bool stillOnFrame
         = seesPointer() && model.hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer);

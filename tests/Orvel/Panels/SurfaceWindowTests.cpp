@@ -926,3 +926,40 @@ TEST_F(SurfaceWindowTest, UnderXWaylandAPanelFoldedByEscapeWhileALeaveWasHeldOpe
         EXPECT_EQ(opens, 2);
     }
 }
+
+TEST_F(SurfaceWindowTest, AnOpenPanelAFullScreenWindowTakesFromUnderTheRestingPointerFoldsBehindIt)
+{
+    struct Row {
+        const char *name;
+        bool xwayland;
+        // The compositor told a leave for the resting pointer before the full-screen window came.
+        bool leaveHeld;
+    };
+    const Row rows[] = {
+        {"X11", false, false},
+        {"XWayland", true, false},
+        {"XWayland, a leave held", true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
+        const auto window = shownFollowing(SurfaceKind::notch, wide(), row.xwayland);
+        const Rect pill = window->panel().frame();
+        panel->movePointer({pill.midX(), pill.midY()});
+        world.clock.advance(2);
+        ASSERT_TRUE(window->model().isExpanded());
+        if (row.leaveHeld) {
+            panel->pointerChanged(false);
+            ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
+        }
+        panel->keepAway(true);
+        world.clock.advance(2);
+        EXPECT_FALSE(window->model().isExpanded());
+        // Meanwhile the pointer went elsewhere on the full-screen window.
+        (row.xwayland ? realPointer : world.screens.pointerLocation) = {pill.midX(), 600};
+        panel->keepAway(false);
+        world.clock.advance(2);
+        EXPECT_FALSE(window->model().isExpanded());
+        EXPECT_EQ(opens, 1);
+    }
+}
