@@ -328,8 +328,9 @@ void SurfaceWindow::entered(Point pointer, bool moved)
 void SurfaceWindow::leaveTold(Point pointer, bool afterOwnFrame)
 {
     PanelModel &model = *m_model;
-    // Told again: the first is set aside already.
-    if (m_crossing == Crossing::leaveChecked || m_crossing == Crossing::leaveHeld)
+    // Told again: the first is set aside already. A panel kept off screen (a full-screen window took the
+    // display) has been left, whatever was set aside.
+    if ((m_crossing == Crossing::leaveChecked || m_crossing == Crossing::leaveHeld) && m_panel->isOnScreen())
         return;
     const bool stillOnFrame
         = seesPointer() && model.hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer);
@@ -404,6 +405,13 @@ void SurfaceWindow::checkLeave()
         if (everywhere && m_panel->isOnScreen() && m_panel->reaches(pointer))
             return true;
         m_leaveCheck = {};
+        // Come to rest meanwhile where it was last seen on the open panel: held, as a leave told now would
+        // be.
+        if (!everywhere && m_model->isExpanded() && m_model->hovered() && m_panel->isOnScreen()
+            && m_panel->reaches(pointer) && pointerResting()) {
+            become(Crossing::leaveHeld, "the pointer rests on the open panel by the look");
+            return false;
+        }
         left(pointer, everywhere ? Crossing::unseen : Crossing::leaveStood);
         return false;
     };
@@ -542,6 +550,10 @@ void SurfaceWindow::update(bool animated)
         // Folded away from the pointer: it is off the panel already, and its next entry counts.
         if (m_heldByDismissal && !target.contains(m_services.screens->pointer()))
             m_heldByDismissal = false;
+        // A held leave only keeps an open panel: folded, the pointer is where it was last seen, and no
+        // later entry is taken for the one that undoes the leave.
+        if (m_crossing == Crossing::leaveHeld)
+            become(Crossing::stayed, "folded while a leave was held");
     }
     // Seen only over the app's windows, the pointer on the strip beside the open sidebar is followed by
     // a reach of the sidebar's window there. Folded too: XWayland tells a leave only from the window the

@@ -786,6 +786,15 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
             false, false, ownFrameToldAsALeave, false},
         {"XWayland: the sidebar's own frame told as a leave, the entry after the look", SurfaceKind::sidebar,
             true, false, ownFrameToldAsALeave, false},
+        // The pointer stopped just before the player began to open: the look after the leave finds it
+        // resting.
+        {"XWayland: a lone leave as the player opens under a pointer just stopped", SurfaceKind::notch, true,
+            false,
+            [&](Point) {
+                run(0.21);
+                tell(false);
+            },
+            false},
         // X11 tells where the pointer went; XWayland only that it left, which a resting pointer never does.
         {"X11: jumped off the player as it grew", SurfaceKind::notch, false, false, jumpsOffAsItGrows, true},
         {"XWayland: jumped off the player as it grew", SurfaceKind::notch, true, false, jumpsOffAsItGrows,
@@ -863,4 +872,94 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
         {Crossing::unseen, Crossing::stayed, Crossing::entryUnconfirmed, Crossing::entryDeferred,
             Crossing::over, Crossing::leaveChecked, Crossing::leaveHeld, Crossing::leaveStood})
         EXPECT_TRUE(reached.count(crossing)) << SurfaceWindow::name(crossing);
+}
+
+TEST_F(SurfaceWindowTest, UnderXWaylandAPanelFoldedByEscapeWhileALeaveWasHeldOpensOnThePointersNextEntry)
+{
+    struct Row {
+        const char *name;
+        SurfaceKind kind;
+        // Where the pointer rests on the open panel, off the place it folds to.
+        std::function<Point(Rect open)> restOn;
+        // Where the pointer comes back to the folded panel.
+        std::function<Point(Rect folded)> backOn;
+    };
+    const Row rows[] = {
+        {"player", SurfaceKind::notch,
+            [](Rect open) {
+                return Point{open.midX(), open.minY() + 10};
+            },
+            [](Rect folded) {
+                return Point{folded.midX() + 4, folded.midY()};
+            }},
+        {"sidebar", SurfaceKind::sidebar,
+            [](Rect open) {
+                return Point{open.minX() + 40, open.midY()};
+            },
+            [](Rect folded) {
+                return Point{folded.minX() + 5, folded.midY() + 4};
+            }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
+        const auto window = shownFollowing(row.kind, wide(), true);
+        const Rect folded = window->panel().frame();
+        panel->movePointer({folded.minX() + 5, folded.midY()});
+        world.clock.advance(1);
+        ASSERT_TRUE(window->model().isExpanded());
+        panel->movePointer(row.restOn(window->panel().frame()));
+        world.clock.advance(2);
+        // The compositor's leave for the resting pointer is held, and Escape folds the panel away from it.
+        panel->pointerChanged(false);
+        ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
+        panel->pressEscape();
+        world.clock.advance(1);
+        ASSERT_FALSE(window->model().isExpanded());
+        ASSERT_EQ(window->panel().frame(), folded);
+
+        panel->movePointer({folded.midX(), 500});
+        world.clock.advance(1);
+        panel->movePointer(row.backOn(folded));
+        world.clock.advance(1);
+        EXPECT_TRUE(window->model().isExpanded());
+        EXPECT_EQ(opens, 2);
+    }
+}
+
+TEST_F(SurfaceWindowTest, AnOpenPanelAFullScreenWindowTakesFromUnderTheRestingPointerFoldsBehindIt)
+{
+    struct Row {
+        const char *name;
+        bool xwayland;
+        // The compositor told a leave for the resting pointer before the full-screen window came.
+        bool leaveHeld;
+    };
+    const Row rows[] = {
+        {"X11", false, false},
+        {"XWayland", true, false},
+        {"XWayland, a leave held", true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
+        const auto window = shownFollowing(SurfaceKind::notch, wide(), row.xwayland);
+        const Rect pill = window->panel().frame();
+        panel->movePointer({pill.midX(), pill.midY()});
+        world.clock.advance(2);
+        ASSERT_TRUE(window->model().isExpanded());
+        if (row.leaveHeld) {
+            panel->pointerChanged(false);
+            ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
+        }
+        panel->keepAway(true);
+        world.clock.advance(2);
+        EXPECT_FALSE(window->model().isExpanded());
+        // Meanwhile the pointer went elsewhere on the full-screen window.
+        (row.xwayland ? realPointer : world.screens.pointerLocation) = {pill.midX(), 600};
+        panel->keepAway(false);
+        world.clock.advance(2);
+        EXPECT_FALSE(window->model().isExpanded());
+        EXPECT_EQ(opens, 1);
+    }
 }
