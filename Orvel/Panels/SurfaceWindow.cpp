@@ -732,7 +732,13 @@ void SurfaceWindow::menuEnded()
 {
     if (m_menuTrackingDepth < 1)
         return;
+    if (--m_menuTrackingDepth > 0)
+        return;
+    // The menu is a window of the app's: it followed the pointer, which is where it last saw it. A leave
+    // held for the menu's coming stands if that is off the panel.
+    const Point pointer = m_services.screens->pointer();
+    if (m_crossing == Crossing::leaveHeld && !m_panel->reaches(pointer))
+        left(pointer, Crossing::unseen);
     // Ending the interaction re-runs hover, so a panel the pointer left folds after the leave delay.
-    if (--m_menuTrackingDepth == 0)
-        m_model->setInteracting(false);
+    m_model->setInteracting(false);
 }

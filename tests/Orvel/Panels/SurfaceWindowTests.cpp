@@ -387,6 +387,34 @@ TEST_F(SurfaceWindowTest, AMenuHoldsAnOpenPanelAndFoldsItAfterTheLeaveDelayWhenI
     EXPECT_FALSE(reports.back());
 }
 
+TEST_F(SurfaceWindowTest, UnderXWaylandALeaveHeldWhileAMenuOfTheAppsTrackedStandsWhereTheMenuEndedOffThePanel)
+{
+    struct Row {
+        const char *name;
+        // Where the pointer is as the menu ends, as the menu's window saw it.
+        bool offThePanel;
+    };
+    for (const Row row : {Row{"an item off the panel", true}, Row{"an item over the panel", false}}) {
+        SCOPED_TRACE(row.name);
+        const auto window = shownFollowing(SurfaceKind::notch, wide(), true);
+        const Rect pill = window->panel().frame();
+        panel->movePointer({pill.midX(), pill.midY()});
+        world.clock.advance(1);
+        ASSERT_TRUE(window->model().isExpanded());
+        emit menus.began();
+        world.clock.runUntilIdle();
+        // The menu's window comes over the resting pointer.
+        panel->pointerChanged(false);
+        ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
+        const Rect open = window->panel().frame();
+        world.screens.pointerLocation
+            = row.offThePanel ? Point{open.minX() - 100, open.midY()} : Point{open.midX(), open.midY() - 20};
+        emit menus.ended();
+        world.clock.advance(2);
+        EXPECT_EQ(window->model().isExpanded(), !row.offThePanel);
+    }
+}
+
 TEST_F(SurfaceWindowTest, ThePointerAndEscapeReachTheModel)
 {
     const auto window = make(SurfaceKind::notch, laptop());
