@@ -32,6 +32,8 @@ Column {
         height: Math.max(24, title.implicitHeight)
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             id: title
             visible: !list.classico
             anchors.verticalCenter: parent.verticalCenter
