@@ -97,6 +97,7 @@ Column {
                 }
                 onClicked: PlaybackCoordinator.cast(entry.shortcutID)
                 Accessible.name: entry.title
+                Accessible.description: ShortcutMenu.kindName(entry.kind)
 
                 readonly property ContextMenuModel menu: ContextMenuModel {
                     items: ShortcutMenu.items()

@@ -728,24 +728,31 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
 }
 
 // Each open panel walked by keyboard and by a screen reader, in both skins,
-// playing and showing a failed command: the Tab round closes and Shift+Tab
+// playing, after a failed command, without shortcuts and without Spotify: the Tab round closes and Shift+Tab
 // goes it backwards, every control it reaches shows its whole ring, Return,
 // keypad Enter, Space and a reader's Press each act as its click, and every
 // control and text is heard.
 TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
 {
-    ASSERT_TRUE(
-        coordinator->upsertShortcut(std::nullopt, "Blue Album", "spotify:album:1DFixLWuPkv3KT3TnV35m3"));
-    SkillBar bar;
-    bar.assign(coordinator->shortcuts().at(0).id, 0);
-    preferences.setSkills(bar);
+    // One shortcut, on a skill key; its title does not name its kind.
+    const auto keep = [this](bool one) {
+        if (!one && !coordinator->shortcuts().isEmpty())
+            coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
+        if (!one || !coordinator->shortcuts().isEmpty())
+            return;
+        coordinator->upsertShortcut(std::nullopt, "Holocene", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
+        SkillBar bar;
+        bar.assign(coordinator->shortcuts().at(0).id, 0);
+        preferences.setSkills(bar);
+    };
     // Folding hands the keyboard back to the window that had it, as the panel's window does.
     QWindow elsewhere;
     elsewhere.resize(10, 10);
     elsewhere.show();
     // A command Spotify follows leaves no error, one it ignores leaves one.
-    const auto after = [this](bool followed) {
-        return [this, followed] {
+    const auto after = [this, keep](bool followed, bool shortcut = true) {
+        return [this, keep, followed, shortcut] {
+            keep(shortcut);
             publish(playing("a", followed));
             run(coordinator->perform(PlaybackCommand::play()));
             publish(playing("a"));
@@ -757,6 +764,7 @@ TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
     } const states[] = {
         {"playing", after(true)},
         {"after a failed command", after(false)},
+        {"without shortcuts", after(true, false)},
         {"without Spotify",
             [this, after] {
                 after(true)();
