@@ -129,16 +129,18 @@ inline void checkHeard(QWidget *window, const std::string &where)
     for (QAccessibleInterface *node : heard) {
         spoken << node->text(QAccessible::Name) << node->text(QAccessible::Description)
                << node->text(QAccessible::Value);
-        if (qobject_cast<QWidget *>(node->object()) && node->object()->inherits("QAbstractButton"))
+        if (qobject_cast<QWidget *>(node->object()) && node->object()->inherits("QAbstractButton")) {
             EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty())
                 << where << ": " << describe(qobject_cast<QWidget *>(node->object())) << " has no name";
+        }
     }
     const QString all = spoken.join(QLatin1Char('\n'));
     for (QLabel *label : window->findChildren<QLabel *>()) {
         const QString words = label->text().trimmed();
-        if (label->isVisible() && !words.isEmpty())
+        if (label->isVisible() && !words.isEmpty()) {
             EXPECT_TRUE(all.contains(words))
                 << where << ": '" << words.toStdString() << "' is shown but not heard";
+        }
     }
 }
 
