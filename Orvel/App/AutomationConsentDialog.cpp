@@ -5,6 +5,7 @@
 #include "X11Desktop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 AutomationConsentBox::AutomationConsentBox(
     const QString &applicationId, const SkinPalette &palette, QWidget *parent)
@@ -92,6 +94,24 @@ void AutomationConsentBox::placeOver(QWindow &owner)
     adjustSize();
     setFixedSize(size());
     move(owner.geometry().center() - rect().center());
+}
+
+void AutomationConsentBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWindow *focused = QGuiApplication::focusWindow(); focused && focused != windowHandle())
+        m_keyboardBefore = focused;
+}
+
+void AutomationConsentBox::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Answered, the keyboard goes back to where the user was: not every
+    // window manager hands it to the window under a closing dialog. A panel
+    // that refuses the keyboard again gives it back on its own.
+    QWindow *before = std::exchange(m_keyboardBefore, nullptr);
+    if (before && before->isVisible() && !before->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        before->requestActivate();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "SkinPalette.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,11 +30,17 @@ public:
     // above that one, centred on it, without a task-bar entry of its own.
     void placeOver(QWindow &owner);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     static constexpr int denied = 2;
     static constexpr int iconSide = 48;
     QPushButton *m_allow = nullptr;
     QPushButton *m_deny = nullptr;
+    // The app's window that had the keyboard when the question came.
+    QPointer<QWindow> m_keyboardBefore;
 };
 
 // What the question takes from the app once its owners exist: the user's

@@ -13,6 +13,7 @@ KitButton {
 
     onClicked: DashboardLinks.openShortcutsPage()
     Accessible.name: Design.localized("Keep a favorite within reach.")
+    Accessible.description: Design.localized("Add a Spotify link")
     implicitWidth: 240
     implicitHeight: content.implicitHeight + 24
 

@@ -6,6 +6,8 @@ import Orvel.Shared
 // while there is none.
 Text {
     textFormat: Text.PlainText
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     property real size: 9
     // null: as many lines as it needs.
     property var lines: null

@@ -34,6 +34,8 @@ Item {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "wordMark"
             text: qsTr("Orvel")
             color: sidebar.Skinned.palette.text

@@ -32,6 +32,8 @@ Column {
         height: Math.max(24, title.implicitHeight)
         Text {
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             id: title
             visible: !list.classico
             anchors.verticalCenter: parent.verticalCenter
@@ -95,6 +97,7 @@ Column {
                 }
                 onClicked: PlaybackCoordinator.cast(entry.shortcutID)
                 Accessible.name: entry.title
+                Accessible.description: ShortcutMenu.kindName(entry.kind)
 
                 readonly property ContextMenuModel menu: ContextMenuModel {
                     items: ShortcutMenu.items()

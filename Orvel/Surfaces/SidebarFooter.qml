@@ -15,6 +15,8 @@ RowLayout {
     }
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: Design.localized("On this Mac")
         color: parent.Skinned.palette.muted
         font: SkinFonts.system(10)

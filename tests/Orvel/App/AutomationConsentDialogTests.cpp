@@ -2,6 +2,7 @@
 #include "AutomationConsentDialog.h"
 #include "PopupStyle.h"
 #include "TemporaryHome.h"
+#include "WidgetWalk.h"
 #include "X11Server.h"
 
 #include <QApplication>
@@ -90,6 +91,38 @@ TEST(AutomationConsentBox, EnterPressesTheFocusedButtonAndOtherwiseTheDefault)
         });
         EXPECT_EQ(permission.askAgain(QStringLiteral("com.spotify.client")), allowed);
         EXPECT_EQ(record.answer(QStringLiteral("com.spotify.client")), allowed);
+    }
+}
+
+// Asked over the window the user acted in, in each skin, the question is
+// walked by keyboard and by a reader: both buttons in the Tab round with the
+// focus drawn, pressed by Return, keypad Enter, Space and a reader's Press,
+// every line heard; once answered, the keyboard is back on that window.
+TEST(AutomationConsentBox, TheQuestionIsWalkedByKeyboardAndReader)
+{
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        QWidget owner;
+        owner.setWindowTitle(QStringLiteral("Dashboard"));
+        owner.resize(600, 400);
+        std::unique_ptr<AutomationConsentBox> box;
+        WidgetWalk::walk(
+            [&] {
+                box.reset();
+                owner.show();
+                owner.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+                box = std::make_unique<AutomationConsentBox>(
+                    QStringLiteral("com.spotify.client"), SkinPalette(skin, Aura()));
+                box->placeOver(*owner.windowHandle());
+                box->setModal(true);
+                box->show();
+                // As a window manager gives a dialog the keyboard; offscreen, nothing does.
+                box->windowHandle()->requestActivate();
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }));
+                return WidgetWalk::Scene{box.get(), owner.windowHandle()};
+            },
+            toRawValue(skin).toStdString());
     }
 }
 

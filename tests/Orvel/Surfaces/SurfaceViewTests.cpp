@@ -2,13 +2,13 @@
 #include "ContextMenuModel.h"
 #include "CoordinatorTestSupport.h"
 #include "DashboardState.h"
-#include "FocusWalk.h"
 #include "HeaderDragView.h"
 #include "HelpTip.h"
 #include "MarqueeTrackTitle.h"
 #include "PanelModel.h"
 #include "QmlHarness.h"
 #include "SkinEnvironment.h"
+#include "WindowWalk.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -727,20 +727,76 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
     }
 }
 
-// Tab once round each open panel: every control the keyboard reaches draws
-// its ring whole, inside the window and every view that clips it.
-TEST_F(Surface, EveryControlTabReachesOnAPanelDrawsItsWholeRing)
+// Each open panel walked by keyboard and by a screen reader, in both skins,
+// playing, after a failed command, without shortcuts and without Spotify: the Tab round closes and Shift+Tab
+// goes it backwards, every control it reaches shows its whole ring, Return,
+// keypad Enter, Space and a reader's Press each act as its click, and every
+// control and text is heard.
+TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
 {
-    publish(playing("a"));
-    for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
-        for (const Skin skin : {Skin::classico, Skin::rivista}) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(toRawValue(kind), toRawValue(skin)).toStdString());
-            preferences.setSkin(skin);
-            make(kind).open();
-            ASSERT_TRUE(show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 222)));
-            view->window()->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-            EXPECT_EQ(FocusWalk::tabThrough(view->window(), 14).size(), 14);
+    // One shortcut, on a skill key; its title does not name its kind.
+    const auto keep = [this](bool one) {
+        if (!one && !coordinator->shortcuts().isEmpty())
+            coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
+        if (!one || !coordinator->shortcuts().isEmpty())
+            return;
+        coordinator->upsertShortcut(std::nullopt, "Holocene", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
+        SkillBar bar;
+        bar.assign(coordinator->shortcuts().at(0).id, 0);
+        preferences.setSkills(bar);
+    };
+    // Folding hands the keyboard back to the window that had it, as the panel's window does.
+    QWindow elsewhere;
+    elsewhere.resize(10, 10);
+    elsewhere.show();
+    // A command Spotify follows leaves no error, one it ignores leaves one.
+    const auto after = [this, keep](bool followed, bool shortcut = true) {
+        return [this, keep, followed, shortcut] {
+            keep(shortcut);
+            publish(playing("a", followed));
+            run(coordinator->perform(PlaybackCommand::play()));
+            publish(playing("a"));
+        };
+    };
+    struct State {
+        const char *name;
+        std::function<void()> set;
+    } const states[] = {
+        {"playing", after(true)},
+        {"after a failed command", after(false)},
+        {"without shortcuts", after(true, false)},
+        {"without Spotify",
+            [this, after] {
+                after(true)();
+                publish(PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
+            }},
+    };
+    for (const State &state : states) {
+        for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
+            for (const Skin skin : {Skin::classico, Skin::rivista}) {
+                const std::string where = QStringLiteral("%1 %2 %3")
+                                              .arg(toRawValue(kind), toRawValue(skin), state.name)
+                                              .toStdString();
+                preferences.setSkin(skin);
+                WindowWalk::walk(
+                    [&] {
+                        clock.advance(10); // a cast's cooldown is over
+                        state.set();
+                        PanelModel &panel = make(kind);
+                        panel.applySkills(SkillPlacement::row);
+                        panel.onChange = [&] {
+                            if (model && !model->isExpanded())
+                                elsewhere.requestActivate();
+                        };
+                        panel.open();
+                        if (!show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 270)))
+                            return WindowWalk::Scene{nullptr, nullptr};
+                        view->window()->requestActivate();
+                        EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
+                        return WindowWalk::Scene{view->window(), nullptr};
+                    },
+                    {}, where);
+            }
         }
     }
 }
