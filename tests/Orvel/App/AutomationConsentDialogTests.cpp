@@ -232,10 +232,12 @@ TEST(ConsentQuestionOnOpenbox, AskedOverTheOpenDashboardItIsItsDialog)
         }
         if (state == Dashboard::minimised)
             dashboard.showMinimized();
-        if (state == Dashboard::elsewhere)
+        if (state == Dashboard::elsewhere) {
             ASSERT_EQ(X11Server::run("wmctrl", {"-i", "-r", dashboardId, "-t", "1"}), 0);
-        if (!open && state != Dashboard::closed)
+        }
+        if (!open && state != Dashboard::closed) {
             ASSERT_TRUE(X11Server::within2s([&] { return !dashboard.isExposed(); }));
+        }
         QTimer::singleShot(0, qApp, [&] {
             auto *box = qobject_cast<AutomationConsentBox *>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
@@ -261,7 +263,8 @@ TEST(ConsentQuestionOnOpenbox, AskedOverTheOpenDashboardItIsItsDialog)
             box->allowButton()->click();
         });
         EXPECT_EQ(ask(QStringLiteral("com.spotify.client")), true);
-        if (state == Dashboard::elsewhere)
+        if (state == Dashboard::elsewhere) {
             ASSERT_EQ(X11Server::run("wmctrl", {"-i", "-r", dashboardId, "-t", "0"}), 0);
+        }
     }
 }
