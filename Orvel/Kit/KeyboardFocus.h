@@ -49,7 +49,47 @@ private:
     QPointer<QObject> m_popup;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_holder;
+    QRectF m_holderArea;
     bool m_holderRinged = false;
+    QMetaObject::Connection m_focusChange;
+};
+
+// Keeps a window's keyboard on a control: when the control that has it goes
+// (a press removed its row or replaced its page) and the keyboard falls to
+// no control, it moves to the showing control nearest to where the old one
+// stood, ringed if that one was.
+//     Item { id: screen; KeepsKeyboard { item: screen } }
+class KeepsKeyboard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *item READ item WRITE setItem NOTIFY itemChanged)
+
+public:
+    using QObject::QObject;
+    QQuickItem *item() const { return m_item; }
+    void setItem(QQuickItem *item);
+
+    // A control the keyboard can rest on: reached by Tab, enabled, showing.
+    static bool isControl(QQuickItem *item);
+    // The control of `window` nearest to `area` (in the scene), outside
+    // popups; none when it has none.
+    static QQuickItem *nearestControl(QQuickWindow *window, const QRectF &area);
+
+signals:
+    void itemChanged();
+
+private:
+    void follow(QQuickWindow *window);
+    void focusMoved();
+    void settle();
+
+    QPointer<QQuickItem> m_item;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_last;
+    QRectF m_lastArea;
+    bool m_lastRinged = false;
+    bool m_settling = false;
+    QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
 };
 
@@ -64,6 +104,9 @@ public:
     using QObject::QObject;
     static void give(QQuickItem *item);
     Q_INVOKABLE void giveTo(QQuickItem *item) const { give(item); }
+    // Moves the keyboard off a control being hidden, once the change that
+    // hides it has settled, to the showing control nearest to where it stood.
+    Q_INVOKABLE void handOn(QQuickItem *from) const;
 };
 
 // Keeps the keyboard's focus in sight on a scrolling page: when the focus
