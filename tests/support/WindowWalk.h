@@ -311,14 +311,12 @@ inline void walk(
 
 // Walks the sheet the press of the `index`th control opens, then checks that
 // Escape closes it and gives the keyboard back.
-inline void walkSheet(
-    const Opener &open, qsizetype index, const Options &options, const std::string &where, int depth)
+inline void walkSheet(const Opener &reachOpener, const Options &options, const std::string &where, int depth)
 {
-    const Opener sheet = [open, index] {
-        Scene scene = open();
-        QQuickItem *opener = reach(scene.window, index);
+    const Opener sheet = [reachOpener] {
+        Scene scene = reachOpener();
         key(scene.window, Qt::Key_Space);
-        return Scene{scene.window, opener};
+        return Scene{scene.window, scene.opener};
     };
     walk(sheet, options, where, depth + 1);
     const Scene scene = sheet();
@@ -389,8 +387,14 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
             if (after && after != before) {
                 // A sheet opened: walked once, from the first key.
                 if (pressKey == Qt::Key_Return && depth < options.sheetDepth)
-                    walkSheet(open, index, options, when, depth);
-                scene = {};
+                    walkSheet(
+                        [&] {
+                            QQuickItem *opener = focusControl(index);
+                            return Scene{scene.window, opener};
+                        },
+                        options, when, depth);
+                else
+                    key(scene.window, Qt::Key_Escape);
                 continue;
             }
             // A press that showed another window (and gave it the keyboard) is its own.
@@ -404,28 +408,41 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         }
     }
     // A reader's Press acts as a click, on every control that offers it.
+    // The nodes are found once; a window shown afresh has them at the same
+    // places in its tree.
     scene = open();
     sheetNow = popupOf(scene.window->activeFocusItem());
+    QList<qsizetype> offered;
     QList<QPointer<QQuickItem>> pressable;
-    for (QAccessibleInterface *node : AccessibleTree::all(scene.window))
-        pressable << qobject_cast<QQuickItem *>(node->object());
+    const QList<QAccessibleInterface *> nodes = AccessibleTree::all(scene.window);
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        QAccessibleActionInterface *actions = nodes[at]->actionInterface();
+        auto *item = qobject_cast<QQuickItem *>(nodes[at]->object());
+        if (actions && item && showing(item) && options.pressable(item)
+            && actions->actionNames().contains(QAccessibleActionInterface::pressAction())
+            && (!sheet || popupOf(item) != nullptr)) {
+            offered << at;
+            pressable << item;
+        }
+    }
     for (qsizetype index = 0; index < pressable.size(); ++index) {
         QPointer<QQuickItem> item = pressable.value(index);
-        if (!item || !stillThere(scene, item, sheetNow)) {
+        if (!stillThere(scene, item, sheetNow)) {
             scene = open();
             sheetNow = popupOf(scene.window->activeFocusItem());
-            const QList<QAccessibleInterface *> nodes = AccessibleTree::all(scene.window);
-            for (qsizetype at = 0; at < pressable.size(); ++at)
-                pressable[at]
-                    = nodes.value(at) ? qobject_cast<QQuickItem *>(nodes.value(at)->object()) : nullptr;
+            const QList<QAccessibleInterface *> fresh = AccessibleTree::all(scene.window);
+            for (qsizetype at = 0; at < pressable.size(); ++at) {
+                QAccessibleInterface *node = fresh.value(offered[at]);
+                pressable[at] = node ? qobject_cast<QQuickItem *>(node->object()) : nullptr;
+            }
             item = pressable.value(index);
         }
         QAccessibleInterface *node = accessibleOf(item);
         QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
-        if (!actions || !item || !showing(item) || !options.pressable(item)
-            || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())
-            || (sheet && popupOf(item) == nullptr))
+        if (!actions) {
+            ADD_FAILURE() << where << ": a control a reader could press is gone when shown afresh";
             continue;
+        }
         QSignalSpy pressed(item, QByteArray("2") + options.pressedSignal);
         const QVariant checked = item->property("checked");
         actions->doAction(QAccessibleActionInterface::pressAction());
@@ -435,6 +452,9 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
             = item && item->property("checkable").toBool() && item->property("checked") != checked;
         EXPECT_EQ(pressed.count() == 1 || flipped, item && item->isEnabled())
             << where << ", " << describe(item) << ": a reader's Press did not act as a click";
+        // A sheet it opened closes as a reader closes it, leaving the window as it was.
+        if (scene.window && popupOf(scene.window->activeFocusItem()) != sheetNow)
+            key(scene.window, Qt::Key_Escape);
     }
 }
 
