@@ -66,7 +66,15 @@ void ReturnsFocus::setPopup(QObject *popup)
 
 void ReturnsFocus::follow()
 {
+    // The popup's owner may come into its window (or move to another) after
+    // the popup is made: follow the owner's window, not the one it had.
     auto *parent = m_popup ? m_popup->property("parent").value<QQuickItem *>() : nullptr;
+    if (parent != m_parent) {
+        disconnect(m_windowChange);
+        m_parent = parent;
+        if (parent)
+            m_windowChange = connect(parent, &QQuickItem::windowChanged, this, &ReturnsFocus::follow);
+    }
     QQuickWindow *window = parent ? parent->window() : nullptr;
     if (window == m_window)
         return;
@@ -82,7 +90,9 @@ void ReturnsFocus::remember()
     // Only a control outside this popup: the scopes the keyboard passes
     // through on its way in and out are no place to give it back to.
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    auto *own = m_popup ? m_popup->property("popupItem").value<QQuickItem *>() : nullptr;
+    auto *own = m_popup ? m_popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    while (own && !own->inherits("QQuickPopupItem"))
+        own = own->parentItem();
     if (!KeepsKeyboard::isControl(focused) || (own && own->isAncestorOf(focused)))
         return;
     m_holder = focused;
@@ -92,7 +102,7 @@ void ReturnsFocus::remember()
 
 void ReturnsFocus::giveBack()
 {
-    if (!m_window)
+    if (!m_window || m_holderArea.isNull())
         return;
     // Only where the popup left the keyboard on no control, not where a
     // press in it sent the keyboard elsewhere on purpose.

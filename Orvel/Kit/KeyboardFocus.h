@@ -47,11 +47,13 @@ private:
     void remember();
 
     QPointer<QObject> m_popup;
+    QPointer<QQuickItem> m_parent;
+    QMetaObject::Connection m_windowChange;
+    QMetaObject::Connection m_focusChange;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_holder;
     QRectF m_holderArea;
     bool m_holderRinged = false;
-    QMetaObject::Connection m_focusChange;
 };
 
 // Keeps a window's keyboard on a control: when the control that has it goes
