@@ -19,14 +19,17 @@ Rectangle {
     visible: parent && parent.visualFocus === true
     Accessible.ignored: true
 
-    // A control hidden while it has the keyboard hands it on to the control
-    // nearest to it: the keyboard never stays on what cannot be seen.
+    // A control hidden while it has the keyboard hands it on as Tab would:
+    // the keyboard never stays on what cannot be seen.
     Connections {
         target: parent
         function onVisibleChanged() {
             const control = parent;
-            if (control && !control.visible && control.activeFocus)
-                KeyboardFocus.handOn(control);
+            if (control && !control.visible && control.activeFocus) {
+                const next = control.nextItemInFocusChain(true);
+                if (next && next !== control && next.visible)
+                    KeyboardFocus.giveTo(next);
+            }
         }
     }
 }

@@ -233,26 +233,6 @@ void KeyboardFocus::give(QQuickItem *item)
         item->forceActiveFocus(Qt::ShortcutFocusReason);
 }
 
-void KeyboardFocus::handOn(QQuickItem *from) const
-{
-    QPointer<QQuickWindow> window = from ? from->window() : nullptr;
-    if (!window)
-        return;
-    QPointer<QQuickItem> left = from;
-    const QRectF area = from->mapRectToScene(from->boundingRect());
-    const bool withRing = ringed(from);
-    QMetaObject::invokeMethod(
-        window,
-        [window, left, area, withRing] {
-            QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
-            if (!window || (focused != left && (KeepsKeyboard::isControl(focused) || inPopup(focused))))
-                return;
-            if (QQuickItem *to = KeepsKeyboard::nearestControl(window, area))
-                giveLike(to, withRing);
-        },
-        Qt::QueuedConnection);
-}
-
 double ScrollsToFocus::offsetShowing(
     double offset, double viewport, double start, double end, double lowest, double highest)
 {

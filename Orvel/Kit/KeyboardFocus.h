@@ -106,9 +106,6 @@ public:
     using QObject::QObject;
     static void give(QQuickItem *item);
     Q_INVOKABLE void giveTo(QQuickItem *item) const { give(item); }
-    // Moves the keyboard off a control being hidden, once the change that
-    // hides it has settled, to the showing control nearest to where it stood.
-    Q_INVOKABLE void handOn(QQuickItem *from) const;
 };
 
 // Keeps the keyboard's focus in sight on a scrolling page: when the focus
