@@ -21,8 +21,10 @@
 // and gives the keyboard back to its opener when it closes; every control
 // the reader hears has a name, every text on screen is heard.
 //
-// Pressing changes a window, so the walk asks for it afresh where it needs
-// to: give it a function that shows the window in the state to walk, active.
+// Pressing changes a window: the next control is pressed in the window as
+// the last press left it while that control still shows there, and only
+// otherwise is the window asked for afresh. Give the walk a function that
+// shows the window in the state to walk, active.
 //     WindowWalk::walk([&] { show(); return WindowWalk::Scene{view->window()}; });
 namespace WindowWalk {
 
