@@ -29,6 +29,12 @@ Item {
         editing = null;
     }
 
+    // A press that removes the focused control (a shortcut's row, a page
+    // replaced, the setup's end) leaves the keyboard on the nearest control.
+    KeepsKeyboard {
+        item: screen
+    }
+
     // A new guide, at its first step, each time setup is needed again.
     Loader {
         objectName: "OnboardingView"

@@ -51,6 +51,9 @@ FocusScope {
                 Layout.fillWidth: true
                 size: 22
                 text: editor.model.heading
+                // The sheet's title, read as one: never a stop for the keyboard.
+                Accessible.role: Accessible.Heading
+                Accessible.focusable: false
             }
             GlyphButton {
                 objectName: "close"

@@ -160,6 +160,8 @@ Column {
                             padding: 0
                             implicitHeight: implicitContentHeight
                             Accessible.name: entry.title
+                            // What the row shows under its name: the kind of link.
+                            Accessible.description: ShortcutMenu.kindName(entry.kind)
                             contentItem: ShortcutRow {
                                 title: entry.title
                                 kind: entry.kind

@@ -4,6 +4,33 @@
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+bool inPopup(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+    return false;
+}
+
+bool ringed(QQuickItem *item)
+{
+    return item->property("visualFocus").toBool();
+}
+
+// Gives the keyboard as the one it replaces had it: with a ring after a key.
+void giveLike(QQuickItem *item, bool withRing)
+{
+    if (withRing)
+        KeyboardFocus::give(item);
+    else
+        item->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 bool FocusedButton::pressIn(QQuickItem *scope)
 {
@@ -39,7 +66,15 @@ void ReturnsFocus::setPopup(QObject *popup)
 
 void ReturnsFocus::follow()
 {
+    // The popup's owner may come into its window (or move to another) after
+    // the popup is made: follow the owner's window, not the one it had.
     auto *parent = m_popup ? m_popup->property("parent").value<QQuickItem *>() : nullptr;
+    if (parent != m_parent) {
+        disconnect(m_windowChange);
+        m_parent = parent;
+        if (parent)
+            m_windowChange = connect(parent, &QQuickItem::windowChanged, this, &ReturnsFocus::follow);
+    }
     QQuickWindow *window = parent ? parent->window() : nullptr;
     if (window == m_window)
         return;
@@ -52,29 +87,143 @@ void ReturnsFocus::follow()
 
 void ReturnsFocus::remember()
 {
+    // Only a control outside this popup: the scopes the keyboard passes
+    // through on its way in and out are no place to give it back to.
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (!focused || focused == m_window->contentItem())
+    auto *own = m_popup ? m_popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    while (own && !own->inherits("QQuickPopupItem"))
+        own = own->parentItem();
+    if (!KeepsKeyboard::isControl(focused) || (own && own->isAncestorOf(focused)))
         return;
-    for (QQuickItem *item = focused; item; item = item->parentItem())
-        if (item->inherits("QQuickPopupItem"))
-            return;
     m_holder = focused;
-    m_holderRinged = focused->property("visualFocus").toBool();
+    m_holderArea = focused->mapRectToScene(focused->boundingRect());
+    m_holderRinged = ringed(focused);
 }
 
 void ReturnsFocus::giveBack()
 {
-    if (!m_holder || !m_holder->isVisible() || !m_holder->isEnabled() || !m_window)
+    if (!m_window || m_holderArea.isNull())
         return;
-    // Only where the popup left the keyboard on nothing, not where a press
-    // in it sent the keyboard elsewhere on purpose.
+    // Only where the popup left the keyboard on no control, not where a
+    // press in it sent the keyboard elsewhere on purpose.
+    if (KeepsKeyboard::isControl(m_window->activeFocusItem()))
+        return;
+    QQuickItem *to = KeepsKeyboard::isControl(m_holder)
+        ? m_holder.data()
+        : KeepsKeyboard::nearestControl(m_window, m_holderArea);
+    if (to)
+        giveLike(to, m_holderRinged);
+}
+
+bool KeepsKeyboard::isControl(QQuickItem *item)
+{
+    if (!item || !item->window() || item == item->window()->contentItem() || !item->activeFocusOnTab()
+        || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    // Seen: inside the window and every item that clips it (a page
+    // scrolled away hides what it moved out of view).
+    const QRectF area = item->mapRectToScene(item->boundingRect());
+    if (!QRectF(QPointF(), item->window()->size()).intersects(area))
+        return false;
+    for (QQuickItem *above = item; above; above = above->parentItem())
+        if (!above->isVisible() || above->opacity() <= 0
+            || (above != item && above->clip()
+                && !above->mapRectToScene(above->boundingRect()).intersects(area)))
+            return false;
+    return true;
+}
+
+namespace {
+
+// Lays out what a change left for the next frame, inner items first (a
+// column places its children by their sizes): nearest must mean where the
+// controls will be seen, not where they were made.
+void layOut(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems())
+        layOut(child);
+    item->ensurePolished();
+}
+
+} // namespace
+
+QQuickItem *KeepsKeyboard::nearestControl(QQuickWindow *window, const QRectF &area)
+{
+    if (window)
+        layOut(window->contentItem());
+    QQuickItem *const start = window ? window->contentItem() : nullptr;
+    QQuickItem *nearest = nullptr;
+    double least = std::numeric_limits<double>::max();
+    const QPointF centre = area.center();
+    QQuickItem *item = start;
+    for (int i = 0; item && i < 10000; ++i) {
+        item = item->nextItemInFocusChain(true);
+        if (!item || item == start)
+            break;
+        if (!isControl(item) || inPopup(item))
+            continue;
+        const QPointF d = item->mapRectToScene(item->boundingRect()).center() - centre;
+        const double distance = d.x() * d.x() + d.y() * d.y();
+        if (distance < least) {
+            least = distance;
+            nearest = item;
+        }
+    }
+    return nearest;
+}
+
+void KeepsKeyboard::setItem(QQuickItem *item)
+{
+    if (m_item == item)
+        return;
+    disconnect(m_windowChange);
+    m_item = item;
+    if (item)
+        m_windowChange = connect(item, &QQuickItem::windowChanged, this, &KeepsKeyboard::follow);
+    follow(item ? item->window() : nullptr);
+    emit itemChanged();
+}
+
+void KeepsKeyboard::follow(QQuickWindow *window)
+{
+    disconnect(m_focusChange);
+    m_window = window;
+    m_last = nullptr;
+    if (window)
+        m_focusChange
+            = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeepsKeyboard::focusMoved);
+}
+
+void KeepsKeyboard::focusMoved()
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (isControl(focused)) {
+        if (!inPopup(focused)) {
+            m_last = focused;
+            m_lastArea = focused->mapRectToScene(focused->boundingRect());
+            m_lastRinged = ringed(focused);
+        }
+        return;
+    }
+    // Looked at once the change that moved it has settled: a page replaced
+    // shows its new controls only after the old ones went.
+    if (!m_settling && !inPopup(focused)) {
+        m_settling = true;
+        QMetaObject::invokeMethod(this, &KeepsKeyboard::settle, Qt::QueuedConnection);
+    }
+}
+
+void KeepsKeyboard::settle()
+{
+    m_settling = false;
+    if (!m_window || m_lastArea.isNull())
+        return;
     QQuickItem *focused = m_window->activeFocusItem();
-    if (focused && focused != m_window->contentItem() && focused->activeFocusOnTab())
+    if (isControl(focused) || inPopup(focused))
         return;
-    if (m_holderRinged)
-        KeyboardFocus::give(m_holder);
-    else
-        m_holder->forceActiveFocus(Qt::PopupFocusReason);
+    QQuickItem *to = isControl(m_last) ? m_last.data() : nearestControl(m_window, m_lastArea);
+    if (to)
+        giveLike(to, m_lastRinged);
 }
 
 void KeyboardFocus::give(QQuickItem *item)

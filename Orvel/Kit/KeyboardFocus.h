@@ -47,9 +47,51 @@ private:
     void remember();
 
     QPointer<QObject> m_popup;
+    QPointer<QQuickItem> m_parent;
+    QMetaObject::Connection m_windowChange;
+    QMetaObject::Connection m_focusChange;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_holder;
+    QRectF m_holderArea;
     bool m_holderRinged = false;
+};
+
+// Keeps a window's keyboard on a control: when the control that has it goes
+// (a press removed its row or replaced its page) and the keyboard falls to
+// no control, it moves to the showing control nearest to where the old one
+// stood, ringed if that one was.
+//     Item { id: screen; KeepsKeyboard { item: screen } }
+class KeepsKeyboard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *item READ item WRITE setItem NOTIFY itemChanged)
+
+public:
+    using QObject::QObject;
+    QQuickItem *item() const { return m_item; }
+    void setItem(QQuickItem *item);
+
+    // A control the keyboard can rest on: reached by Tab, enabled, showing.
+    static bool isControl(QQuickItem *item);
+    // The control of `window` nearest to `area` (in the scene), outside
+    // popups; none when it has none.
+    static QQuickItem *nearestControl(QQuickWindow *window, const QRectF &area);
+
+signals:
+    void itemChanged();
+
+private:
+    void follow(QQuickWindow *window);
+    void focusMoved();
+    void settle();
+
+    QPointer<QQuickItem> m_item;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_last;
+    QRectF m_lastArea;
+    bool m_lastRinged = false;
+    bool m_settling = false;
+    QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
 };
 

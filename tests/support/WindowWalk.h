@@ -21,13 +21,15 @@
 // and gives the keyboard back to its opener when it closes; every control
 // the reader hears has a name, every text on screen is heard.
 //
-// Pressing changes a window, so the walk asks for it afresh where it needs
-// to: give it a function that shows the window in the state to walk, active.
+// Pressing changes a window: the next control is pressed in the window as
+// the last press left it while that control still shows there, and only
+// otherwise is the window asked for afresh. Give the walk a function that
+// shows the window in the state to walk, active.
 //     WindowWalk::walk([&] { show(); return WindowWalk::Scene{view->window()}; });
 namespace WindowWalk {
 
 struct Scene {
-    QQuickWindow *window = nullptr;
+    QPointer<QQuickWindow> window;
     // The control whose press opened the sheet walked, if one is.
     QPointer<QQuickItem> opener;
 };
@@ -114,6 +116,7 @@ inline QList<QQuickItem *> round(QQuickWindow *window, Qt::Key key = Qt::Key_Tab
     QQuickItem *start = nullptr;
     for (int i = 0; i < most; ++i) {
         QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
         QQuickItem *focused = window->activeFocusItem();
         checkFocused(window, (key == Qt::Key_Tab ? "Tab " : "Shift+Tab ") + std::to_string(i + 1));
         if (!focused)
@@ -252,6 +255,9 @@ struct Options {
     // How deep sheets are walked: 1 walks those a window's controls open,
     // 2 also those their sheets open.
     int sheetDepth = 1;
+    // Whether controls are pressed at all; without, only the Tab rounds and
+    // what a reader hears are walked (a look's rings, say).
+    bool presses = true;
 };
 
 // Tab from the window's start to the `index`th control of its Tab round.
@@ -281,29 +287,50 @@ inline void checkGivenBack(const Scene &scene, const std::string &when)
     checkFocused(scene.window, when);
 }
 
+// Presses a key as the keyboard does, then lets what it queued run (no
+// time passes: only posted work).
+inline void key(QQuickWindow *window, Qt::Key key)
+{
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier
+        : key == Qt::Key_Enter                                     ? Qt::KeypadModifier
+                                                                   : Qt::NoModifier;
+    QTest::keyClick(window, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// Whether a control reached before can be pressed again where it stands:
+// the window as it was left, the control still showing in the sheet walked
+// (or the window, with no sheet open).
+inline bool stillThere(const Scene &scene, QQuickItem *control, QQuickItem *sheet)
+{
+    if (!scene.window || !control || !scene.window->isActive() || !showing(control) || !control->isEnabled())
+        return false;
+    return popupOf(scene.window->activeFocusItem()) == sheet && popupOf(control) == sheet;
+}
+
 inline void walk(
     const Opener &open, const Options &options = {}, const std::string &where = "window", int depth = 0);
 
 // Walks the sheet the press of the `index`th control opens, then checks that
 // Escape closes it and gives the keyboard back.
-inline void walkSheet(
-    const Opener &open, qsizetype index, const Options &options, const std::string &where, int depth)
+inline void walkSheet(const Opener &reachOpener, const Options &options, const std::string &where, int depth)
 {
-    const Opener sheet = [open, index] {
-        Scene scene = open();
-        QQuickItem *opener = reach(scene.window, index);
-        QTest::keyClick(scene.window, Qt::Key_Space);
-        return Scene{scene.window, opener};
+    const Opener sheet = [reachOpener] {
+        Scene scene = reachOpener();
+        key(scene.window, Qt::Key_Space);
+        return Scene{scene.window, scene.opener};
     };
     walk(sheet, options, where, depth + 1);
     const Scene scene = sheet();
-    QTest::keyClick(scene.window, Qt::Key_Escape);
+    key(scene.window, Qt::Key_Escape);
     if (popupOf(scene.window->activeFocusItem()) == nullptr)
         checkGivenBack(scene, where + ", Escape");
 }
 
 // Walks the window `open` shows: its Tab round, what a reader hears, and
-// every press of every control, with the sheets those open.
+// every press of every control, with the sheets those open. A press that
+// leaves the control showing is followed by the next one in the same
+// window; only where a press took it away is the window shown afresh.
 void walk(const Opener &open, const Options &options, const std::string &where, int depth)
 {
     // As under a screen reader: controls name themselves only then.
@@ -319,29 +346,57 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         return;
     }
     checkHeard(scene.window, sheet ? sheet : scene.window->contentItem(), where);
-    const QList<QQuickItem *> controls = tabRound(scene.window);
-    // The round's first control is reached with one Tab from the start.
-    for (qsizetype index = 0; index < controls.size(); ++index) {
+    QList<QPointer<QQuickItem>> controls;
+    for (QQuickItem *control : tabRound(scene.window))
+        controls << control;
+    if (!options.presses)
+        return;
+    QPointer<QQuickItem> sheetNow = sheet;
+    // The `index`th control of the round, focused as Tab focuses it.
+    const auto focusControl = [&](qsizetype index) -> QQuickItem * {
+        QQuickItem *control = controls.value(index);
+        if (stillThere(scene, control, sheetNow)) {
+            control->forceActiveFocus(Qt::TabFocusReason);
+            return control;
+        }
         scene = open();
-        QPointer<QQuickItem> control = reach(scene.window, index);
+        sheetNow = popupOf(scene.window->activeFocusItem());
+        // Shown afresh: the round's controls are new ones, reached again by Tab.
+        const QList<QQuickItem *> fresh = round(scene.window, Qt::Key_Tab);
+        for (qsizetype at = 0; at < controls.size(); ++at)
+            controls[at] = fresh.value(at);
+        control = controls.value(index);
+        if (control)
+            control->forceActiveFocus(Qt::TabFocusReason);
+        return control;
+    };
+    for (qsizetype index = 0; index < controls.size(); ++index) {
+        QPointer<QQuickItem> control = focusControl(index);
         const std::string what = where + ", " + describe(control);
-        if (!options.pressable(control))
+        if (!control || !options.pressable(control))
             continue;
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-            if (!control || scene.window->activeFocusItem() != control) {
-                scene = open();
-                control = reach(scene.window, index);
-            }
+        for (const Qt::Key pressKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            if (!control || !scene.window || scene.window->activeFocusItem() != control)
+                control = focusControl(index);
+            if (!control)
+                break;
             QQuickItem *const before = popupOf(control);
             QSignalSpy pressed(control.data(), QByteArray("2") + options.pressedSignal);
-            QTest::keyClick(scene.window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            const std::string when = what + ", " + keyName(key);
+            key(scene.window, pressKey);
+            const std::string when = what + ", " + keyName(pressKey);
             EXPECT_EQ(pressed.count(), 1) << when << " did not press it";
             QQuickItem *const after = popupOf(scene.window->activeFocusItem());
             if (after && after != before) {
                 // A sheet opened: walked once, from the first key.
-                if (key == Qt::Key_Return && depth < options.sheetDepth)
-                    walkSheet(open, index, options, when, depth);
+                if (pressKey == Qt::Key_Return && depth < options.sheetDepth)
+                    walkSheet(
+                        [&] {
+                            QQuickItem *opener = focusControl(index);
+                            return Scene{scene.window, opener};
+                        },
+                        options, when, depth);
+                else
+                    key(scene.window, Qt::Key_Escape);
                 continue;
             }
             // A press that showed another window (and gave it the keyboard) is its own.
@@ -355,22 +410,53 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         }
     }
     // A reader's Press acts as a click, on every control that offers it.
+    // The nodes are found once; a window shown afresh has them at the same
+    // places in its tree.
     scene = open();
-    const qsizetype count = AccessibleTree::all(scene.window).size();
-    for (qsizetype index = 0; index < count; ++index) {
-        scene = open();
-        const QList<QAccessibleInterface *> nodes = AccessibleTree::all(scene.window);
-        QAccessibleInterface *node = nodes.value(index);
+    sheetNow = popupOf(scene.window->activeFocusItem());
+    QList<qsizetype> offered;
+    QList<QPointer<QQuickItem>> pressable;
+    const QList<QAccessibleInterface *> nodes = AccessibleTree::all(scene.window);
+    for (qsizetype at = 0; at < nodes.size(); ++at) {
+        QAccessibleActionInterface *actions = nodes[at]->actionInterface();
+        auto *item = qobject_cast<QQuickItem *>(nodes[at]->object());
+        if (actions && item && showing(item) && options.pressable(item)
+            && actions->actionNames().contains(QAccessibleActionInterface::pressAction())
+            && (!sheet || popupOf(item) != nullptr)) {
+            offered << at;
+            pressable << item;
+        }
+    }
+    for (qsizetype index = 0; index < pressable.size(); ++index) {
+        QPointer<QQuickItem> item = pressable.value(index);
+        if (!stillThere(scene, item, sheetNow)) {
+            scene = open();
+            sheetNow = popupOf(scene.window->activeFocusItem());
+            const QList<QAccessibleInterface *> fresh = AccessibleTree::all(scene.window);
+            for (qsizetype at = 0; at < pressable.size(); ++at) {
+                QAccessibleInterface *node = fresh.value(offered[at]);
+                pressable[at] = node ? qobject_cast<QQuickItem *>(node->object()) : nullptr;
+            }
+            item = pressable.value(index);
+        }
+        QAccessibleInterface *node = accessibleOf(item);
         QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
-        auto *item = node ? qobject_cast<QQuickItem *>(node->object()) : nullptr;
-        if (!actions || !item || !showing(item) || !options.pressable(item)
-            || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())
-            || (sheet && popupOf(item) == nullptr))
+        if (!actions) {
+            ADD_FAILURE() << where << ": a control a reader could press is gone when shown afresh";
             continue;
+        }
         QSignalSpy pressed(item, QByteArray("2") + options.pressedSignal);
+        const QVariant checked = item->property("checked");
         actions->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(pressed.count(), item->isEnabled() ? 1 : 0)
+        QCoreApplication::processEvents();
+        // A switch may ask its owner instead of clicking: flipped is pressed.
+        const bool flipped
+            = item && item->property("checkable").toBool() && item->property("checked") != checked;
+        EXPECT_EQ(pressed.count() == 1 || flipped, item && item->isEnabled())
             << where << ", " << describe(item) << ": a reader's Press did not act as a click";
+        // A sheet it opened closes as a reader closes it, leaving the window as it was.
+        if (scene.window && popupOf(scene.window->activeFocusItem()) != sheetNow)
+            key(scene.window, Qt::Key_Escape);
     }
 }
 

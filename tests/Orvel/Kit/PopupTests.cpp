@@ -69,3 +69,37 @@ TEST(HelpTip, TheSkinnedTipStaysOnItsScreenAndGoesAtAKeyOrAClick)
         EXPECT_FALSE(tip.isVisible());
     }
 }
+
+// A popup closed by Escape gives the keyboard back to the control that had
+// it, ringed as it was: the next Tab goes on from there.
+TEST(Popups, EscapeGivesTheKeyboardBackToTheOpener)
+{
+    const char *const popups[][2] = {
+        {"SkinMenu { id: menu; SkinMenuItem { text: 'One' } }", "menu.popup(opener, 0, opener.height)"},
+        {"SkinPopover { id: popover; KitButton { text: 'Inside' } }", "popover.open()"},
+    };
+    for (const auto &popup : popups) {
+        SCOPED_TRACE(popup[0]);
+        QmlHarness harness;
+        const auto view
+            = harness.view(QByteArray("import QtQuick\nimport Orvel\nItem { width: 300; height: 300\n"
+                                      "  function show() { ")
+                    + popup[1]
+                    + " }\n  KitButton { id: opener; text: 'Open'; width: 80; height: 30; focusPolicy: "
+                      "Qt.StrongFocus }\n  "
+                    + popup[0] + " }",
+                {}, QSize(300, 300));
+        ASSERT_TRUE(view) << harness.errors().toStdString();
+        view->window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        QTest::keyClick(view->window(), Qt::Key_Tab);
+        QQuickItem *opener = view->window()->activeFocusItem();
+        ASSERT_TRUE(opener && opener->property("visualFocus").toBool());
+        QMetaObject::invokeMethod(view->item(), "show");
+        ASSERT_NE(view->window()->activeFocusItem(), opener);
+        QTest::keyClick(view->window(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->window()->activeFocusItem(), opener);
+        EXPECT_TRUE(opener->property("visualFocus").toBool());
+    }
+}
