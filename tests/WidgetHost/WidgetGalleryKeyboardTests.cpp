@@ -172,7 +172,7 @@ TEST_F(WidgetGalleryKeys, TheWindowWalkPressesEachPreviewAndHearsEveryText)
             host->gallery().show();
             QObject::disconnect(window()->rootObject(), SIGNAL(chosen(int)), &host->gallery(), nullptr);
             keepTheKeys();
-            return WindowWalk::Scene{window()};
+            return WindowWalk::Scene{window(), nullptr};
         },
         options, "gallery");
     EXPECT_TRUE(added().isEmpty());

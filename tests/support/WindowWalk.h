@@ -145,8 +145,9 @@ inline QList<QQuickItem *> tabRound(QQuickWindow *window)
             list = list.mid(at) + list.mid(0, at);
         return list;
     };
-    if (!forth.isEmpty())
+    if (!forth.isEmpty()) {
         EXPECT_EQ(rotated(back, forth.first()), forth) << "Shift+Tab does not go Tab's round backwards";
+    }
     return forth;
 }
 
@@ -232,10 +233,11 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
             continue;
         const QString name = nameOf(node);
         EXPECT_FALSE(name.trimmed().isEmpty()) << where << ": " << describe(item) << " has no name";
-        if (node->role() == QAccessible::EditableText)
+        if (node->role() == QAccessible::EditableText) {
             EXPECT_TRUE(onScreen.contains(name))
                 << where << ": the text field " << describe(item) << " is named '" << name.toStdString()
                 << "', not by a label on screen";
+        }
     }
     for (QQuickItem *text : shownTexts(root)) {
         if (ignoredByReaders(text))
