@@ -1,4 +1,9 @@
 #include "KeyboardFocus.h"
+#include "QmlHarness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,4 +27,37 @@ TEST(ScrollsToFocus, ScrollsTheLeastThatShowsTheItemOrItsStart)
         EXPECT_EQ(ScrollsToFocus::offsetShowing(c.offset, 300, c.start, c.end, 0, 500), c.wanted) << c.what;
     // Content shorter than the view never scrolls.
     EXPECT_EQ(ScrollsToFocus::offsetShowing(0, 300, 320, 360, 0, -100), 0);
+}
+
+// A control the pointer hid hands the keyboard on without a ring; one the
+// keyboard hid hands it on ringed.
+TEST(FocusMark, AHiddenControlHandsTheKeyboardOnRingedOnlyAfterAKey)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "by key" : "by pointer");
+        QmlHarness harness;
+        const auto view = harness.view(
+            QByteArray(
+                "import QtQuick\nimport Orvel\nItem { width: 300; height: 200\n"
+                "  KitButton { objectName: 'first'; width: 80; height: 30; focusPolicy: Qt.StrongFocus\n"
+                "    FocusMark {} onClicked: visible = false }\n"
+                "  KitButton { objectName: 'second'; y: 50; width: 80; height: 30; focusPolicy: "
+                "Qt.StrongFocus; FocusMark {} }\n}"),
+            {}, QSize(300, 200));
+        ASSERT_TRUE(view) << harness.errors().toStdString();
+        QQuickWindow *window = view->window();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (byKey) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 15));
+        }
+        QCoreApplication::processEvents();
+        QQuickItem *focused = window->activeFocusItem();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->objectName(), "second");
+        EXPECT_EQ(focused->property("visualFocus").toBool(), byKey);
+    }
 }
