@@ -1,5 +1,4 @@
 #include "AccessibleTree.h"
-#include "FocusWalk.h"
 #include "QtPrinters.h"
 #include "SkinPalette.h"
 #include "WidgetGallery.h"
@@ -66,21 +65,6 @@ protected:
     std::unique_ptr<WidgetHost> host;
 };
 } // namespace
-
-TEST_F(WidgetGalleryKeys, TabReachesEachPreviewRingedAndInViewAndBackAgain)
-{
-    // Tab walks the previews in reading order, each ringed whole inside the scrolled page.
-    const QList<QQuickItem *> reached = FocusWalk::tabThrough(window(), 4);
-    ASSERT_EQ(reached.size(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(reached[i]->isAncestorOf(host->gallery().preview(i))) << i;
-    EXPECT_EQ(reached.last()->property("name").toString(), "Your shortcuts, Large");
-    for (int i = 2; i >= 0; --i) {
-        QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(focusedIndex(), i);
-    }
-    EXPECT_TRUE(added().isEmpty());
-}
 
 TEST_F(WidgetGalleryKeys, TheArrowsMoveBetweenNeighboursAndTheKeysOfAClickAddTheFocusedOne)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessibleTree.h"
+#include "FocusRound.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -75,41 +76,21 @@ inline QWidget *target(QWidget *window)
     return window->focusWidget() ? window->focusWidget() : window;
 }
 
-// Presses `key` until the keyboard comes back round to where it started;
-// the controls reached in order, the first of them last.
-inline QList<QWidget *> round(QWidget *window, Qt::Key key, int most = 100)
+// One press of Tab or Shift+Tab in the window, the widget reached checked.
+inline QWidget *tabStep(QWidget *window, bool backwards, const std::string &what)
 {
-    QList<QWidget *> reached;
-    QWidget *start = nullptr;
-    for (int i = 0; i < most; ++i) {
-        QTest::keyClick(target(window), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QWidget *focused = window->focusWidget();
-        checkFocused(window, (key == Qt::Key_Tab ? "Tab " : "Shift+Tab ") + std::to_string(i + 1));
-        if (!focused)
-            return {};
-        if (!start)
-            start = focused;
-        else if (focused == start)
-            return reached;
-        reached << focused;
-    }
-    ADD_FAILURE() << "the keyboard never came round in " << most << " presses";
-    return {};
+    QTest::keyClick(target(window), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget *focused = window->focusWidget();
+    checkFocused(window, what);
+    return focused;
 }
 
 // Tab round the window, then Shift+Tab round it, the second the first backwards.
 inline QList<QWidget *> tabRound(QWidget *window)
 {
-    const QList<QWidget *> forth = round(window, Qt::Key_Tab);
-    QList<QWidget *> back = round(window, Qt::Key_Backtab);
-    std::reverse(back.begin(), back.end());
-    if (!forth.isEmpty()) {
-        const qsizetype at = back.indexOf(forth.first());
-        if (at > 0)
-            back = back.mid(at) + back.mid(0, at);
-        EXPECT_EQ(back, forth) << "Shift+Tab does not go Tab's round backwards";
-    }
-    return forth;
+    return FocusRound::both<QWidget>(
+        [window](bool backwards, const std::string &what) { return tabStep(window, backwards, what); }, 100);
 }
 
 inline QList<QAccessibleInterface *> heardIn(QWidget *window)

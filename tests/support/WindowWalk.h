@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessibleTree.h"
+#include "FocusRound.h"
 #include "FocusWalk.h"
 
 #include <QAccessible>
@@ -107,48 +108,31 @@ inline void checkFocused(QQuickWindow *window, const std::string &when)
         }
 }
 
-// Presses `key` until the keyboard comes back round to where it started;
-// the controls reached in order, the first of them last. Empty, with a
-// failure, when the keyboard lands on nothing or never comes round.
-inline QList<QQuickItem *> round(QQuickWindow *window, Qt::Key key = Qt::Key_Tab, int most = 300)
+// One press of Tab or Shift+Tab in the window, the control reached checked.
+inline QQuickItem *tabStep(QQuickWindow *window, bool backwards, const std::string &what)
 {
-    QList<QQuickItem *> reached;
-    QQuickItem *start = nullptr;
-    for (int i = 0; i < most; ++i) {
-        QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QCoreApplication::processEvents();
-        QQuickItem *focused = window->activeFocusItem();
-        checkFocused(window, (key == Qt::Key_Tab ? "Tab " : "Shift+Tab ") + std::to_string(i + 1));
-        if (!focused)
-            return {};
-        if (!start)
-            start = focused;
-        else if (focused == start)
-            return reached;
-        reached << focused;
-    }
-    ADD_FAILURE() << "the keyboard never came round in " << most << " presses";
-    return {};
+    QTest::keyClick(
+        window, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QQuickItem *focused = window->activeFocusItem();
+    checkFocused(window, what);
+    return focused;
+}
+
+// The controls Tab reaches, round to where it started, the first of them last.
+inline QList<QQuickItem *> round(QQuickWindow *window, int most = 300)
+{
+    return FocusRound::round<QQuickItem>(
+        [window](bool backwards, const std::string &what) { return tabStep(window, backwards, what); }, false,
+        most);
 }
 
 // Tab round the window, then Shift+Tab round it: each control reached
 // checked, the second round the first backwards. The Tab round, in order.
 inline QList<QQuickItem *> tabRound(QQuickWindow *window)
 {
-    const QList<QQuickItem *> forth = round(window, Qt::Key_Tab);
-    QList<QQuickItem *> back = round(window, Qt::Key_Backtab);
-    std::reverse(back.begin(), back.end());
-    // Both rounds start one past where the keyboard was: compare as rings.
-    const auto rotated = [](QList<QQuickItem *> list, QQuickItem *first) {
-        const qsizetype at = list.indexOf(first);
-        if (at > 0)
-            list = list.mid(at) + list.mid(0, at);
-        return list;
-    };
-    if (!forth.isEmpty()) {
-        EXPECT_EQ(rotated(back, forth.first()), forth) << "Shift+Tab does not go Tab's round backwards";
-    }
-    return forth;
+    return FocusRound::both<QQuickItem>(
+        [window](bool backwards, const std::string &what) { return tabStep(window, backwards, what); }, 300);
 }
 
 // The accessibility interface of a control, or of the nearest item above it
@@ -364,7 +348,7 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         scene = open();
         sheetNow = popupOf(scene.window->activeFocusItem());
         // Shown afresh: the round's controls are new ones, reached again by Tab.
-        const QList<QQuickItem *> fresh = round(scene.window, Qt::Key_Tab);
+        const QList<QQuickItem *> fresh = round(scene.window);
         for (qsizetype at = 0; at < controls.size(); ++at)
             controls[at] = fresh.value(at);
         control = controls.value(index);
