@@ -1055,15 +1055,17 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
         return std::nullopt;
     };
     // A control the keys reach, by its name; not the label beside it.
+    std::optional<Node> window;
     const auto fieldNamed = [&](const QString &name) {
-        return shownWhere([&](const Node &node) {
-            return reader->name(node) == name && reader->has(node, Atspi::State::focusable);
-        });
+        return shownWhere(
+            [&](const Node &node) {
+                return reader->name(node) == name && reader->has(node, Atspi::State::focusable);
+            },
+            *window);
     };
 
     // The Overview: what plays, that Spotify is connected, and which Orvel this is.
     OrvelProcess overview(environment(), {"orvel://overview"});
-    std::optional<Node> window;
     ASSERT_TRUE(eventually([&] { return (window = dashboard()).has_value(); })) << reader->heard();
     const auto heardThere = [&](const std::function<bool(const QString &)> &matches) {
         return shownWhere([&](const Node &node) { return matches(reader->name(node)); }, *window);
@@ -1080,22 +1082,26 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
     // empty Save, what is missing.
     OrvelProcess shortcuts(environment(), {"orvel://shortcuts"});
     std::optional<Node> add;
-    ASSERT_TRUE(eventually([&] { return (add = reader->shownNamed("Add shortcut")).has_value(); }))
+    ASSERT_TRUE(eventually([&] { return (add = reader->shownNamed("Add shortcut", *window)).has_value(); }))
         << reader->heard();
     ASSERT_TRUE(reader->press(*add));
     const QString missing = "Enter a name and a valid Spotify track, album, playlist or artist link.";
     std::optional<Node> save;
-    ASSERT_TRUE(eventually([&] { return (save = reader->shownNamed("Save shortcut")).has_value(); }))
+    ASSERT_TRUE(eventually([&] { return (save = reader->shownNamed("Save shortcut", *window)).has_value(); }))
         << reader->heard();
     EXPECT_TRUE(eventually([&] { return fieldNamed("Name") && fieldNamed("Spotify link"); }))
         << reader->heard();
     // The sheet's heading, beside the page's button of the same words.
-    EXPECT_TRUE(shownWhere([&](const Node &node) {
-        return reader->name(node) == "Add shortcut" && !reader->has(node, Atspi::State::focusable);
-    })) << reader->heard();
-    EXPECT_FALSE(reader->shownNamed(missing));
+    EXPECT_TRUE(shownWhere(
+        [&](const Node &node) {
+            return reader->name(node) == "Add shortcut" && !reader->has(node, Atspi::State::focusable);
+        },
+        *window))
+        << reader->heard();
+    EXPECT_FALSE(reader->shownNamed(missing, *window));
     ASSERT_TRUE(reader->press(*save));
-    EXPECT_TRUE(eventually([&] { return reader->shownNamed(missing).has_value(); })) << reader->heard();
+    EXPECT_TRUE(eventually([&] { return reader->shownNamed(missing, *window).has_value(); }))
+        << reader->heard();
 
     // The gallery: four previews, each one button with nothing inside, and
     // no control of a widget's own.
