@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -47,7 +48,16 @@ public:
     {
         auto call = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
         call.setArguments(arguments);
-        return m_connection.call(call, QDBus::BlockWithGui, 5000);
+        // A program that let one question go unanswered (one starting up or
+        // handing over as it quits) is not asked again: each would cost the
+        // whole wait, and a walk asks it many.
+        if (m_silent.contains(node.service))
+            return call.createErrorReply(QDBusError::NoReply, QStringLiteral("silent before"));
+        QDBusMessage reply = m_connection.call(call, QDBus::BlockWithGui, 5000);
+        if (reply.type() == QDBusMessage::ErrorMessage
+            && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            m_silent.insert(node.service);
+        return reply;
     }
     // A text property of the object: "Name" or "Description".
     QString text(const Node &node, const char *property) const
@@ -179,6 +189,7 @@ public:
 
 private:
     QDBusConnection m_connection;
+    mutable QSet<QString> m_silent;
 };
 
 } // namespace Atspi
