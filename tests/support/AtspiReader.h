@@ -5,10 +5,12 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QTest>
 #include <optional>
 #include <string>
 
@@ -53,7 +55,13 @@ public:
         // whole wait, and a walk asks it many.
         if (m_silent.contains(node.service))
             return call.createErrorReply(QDBusError::NoReply, QStringLiteral("silent before"));
-        QDBusMessage reply = m_connection.call(call, QDBus::BlockWithGui, 5000);
+        // Qt's own blocking call can miss the reply on a busy machine and then
+        // waits for ever, its bound unarmed: wait on the answer here instead.
+        const QDBusPendingCall pending = m_connection.asyncCall(call, 5000);
+        const bool answered = QTest::qWaitFor([&pending] { return pending.isFinished(); }, 6000);
+        QDBusMessage reply = answered
+            ? pending.reply()
+            : call.createErrorReply(QDBusError::NoReply, QStringLiteral("no answer within the bound"));
         if (reply.type() == QDBusMessage::ErrorMessage
             && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
             m_silent.insert(node.service);

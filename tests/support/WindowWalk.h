@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AccessibleTree.h"
-#include "FocusRound.h"
 #include "FocusWalk.h"
 
 #include <QAccessible>
@@ -11,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -119,20 +119,43 @@ inline QQuickItem *tabStep(QQuickWindow *window, bool backwards, const std::stri
     return focused;
 }
 
-// The controls Tab reaches, round to where it started, the first of them last.
-inline QList<QQuickItem *> round(QQuickWindow *window, int most = 300)
+// The controls Tab (or Shift+Tab) reaches, round to where it started, the
+// first of them last. Empty, with a failure, when the keyboard lands on
+// nothing or never comes round.
+inline QList<QQuickItem *> round(QQuickWindow *window, bool backwards = false, int most = 300)
 {
-    return FocusRound::round<QQuickItem>(
-        [window](bool backwards, const std::string &what) { return tabStep(window, backwards, what); }, false,
-        most);
+    QList<QQuickItem *> reached;
+    QQuickItem *start = nullptr;
+    for (int i = 0; i < most; ++i) {
+        QQuickItem *focused
+            = tabStep(window, backwards, (backwards ? "Shift+Tab " : "Tab ") + std::to_string(i + 1));
+        if (!focused)
+            return {};
+        if (!start)
+            start = focused;
+        else if (focused == start)
+            return reached;
+        reached << focused;
+    }
+    ADD_FAILURE() << "the keyboard never came round in " << most << " presses";
+    return {};
 }
 
-// Tab round the window, then Shift+Tab round it: each control reached
-// checked, the second round the first backwards. The Tab round, in order.
+// Tab round the window, then Shift+Tab round it, the second the first
+// backwards (both start one past where the keyboard was: compared as rings).
+// The Tab round, in order.
 inline QList<QQuickItem *> tabRound(QQuickWindow *window)
 {
-    return FocusRound::both<QQuickItem>(
-        [window](bool backwards, const std::string &what) { return tabStep(window, backwards, what); }, 300);
+    const QList<QQuickItem *> forth = round(window);
+    QList<QQuickItem *> back = round(window, true);
+    std::reverse(back.begin(), back.end());
+    if (!forth.isEmpty()) {
+        const qsizetype at = back.indexOf(forth.first());
+        if (at > 0)
+            back = back.mid(at) + back.mid(0, at);
+        EXPECT_EQ(back, forth) << "Shift+Tab does not go Tab's round backwards";
+    }
+    return forth;
 }
 
 // The accessibility interface of a control, or of the nearest item above it

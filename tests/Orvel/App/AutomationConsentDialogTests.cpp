@@ -1,10 +1,12 @@
+#include "AccessibleTree.h"
 #include "Assets.h"
 #include "AutomationConsentDialog.h"
 #include "PopupStyle.h"
 #include "TemporaryHome.h"
-#include "WidgetWalk.h"
 #include "X11Server.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -94,36 +96,71 @@ TEST(AutomationConsentBox, EnterPressesTheFocusedButtonAndOtherwiseTheDefault)
     }
 }
 
-// Asked over the window the user acted in, in each skin, the question is
-// walked by keyboard and by a reader: both buttons in the Tab round with the
-// focus drawn, pressed by Return, keypad Enter, Space and a reader's Press,
-// every line heard; once answered, the keyboard is back on that window.
+// Asked over the window the user acted in, in each skin: Tab and Shift+Tab
+// go round both buttons, each drawn otherwise with the keyboard on it; Space,
+// Return and a reader's Press answer as a click does; every line is heard;
+// once answered, the keyboard is back on that window.
 TEST(AutomationConsentBox, TheQuestionIsWalkedByKeyboardAndReader)
 {
-    for (const Skin skin : {Skin::classico, Skin::rivista}) {
-        QWidget owner;
-        owner.setWindowTitle(QStringLiteral("Dashboard"));
-        owner.resize(600, 400);
-        std::unique_ptr<AutomationConsentBox> box;
-        WidgetWalk::walk(
-            [&] {
-                box.reset();
+    QAccessible::setActive(true);
+    enum class Press { space, enter, reader };
+    for (const Skin skin : {Skin::classico, Skin::rivista})
+        for (const bool allow : {true, false})
+            for (const Press press : {Press::space, Press::enter, Press::reader}) {
+                SCOPED_TRACE(toRawValue(skin).toStdString() + (allow ? " allow " : " deny ")
+                    + std::to_string(int(press)));
+                QWidget owner;
+                owner.resize(600, 400);
                 owner.show();
                 owner.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
-                box = std::make_unique<AutomationConsentBox>(
-                    QStringLiteral("com.spotify.client"), SkinPalette(skin, Aura()));
-                box->placeOver(*owner.windowHandle());
-                box->setModal(true);
-                box->show();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+                AutomationConsentBox box(QStringLiteral("com.spotify.client"), SkinPalette(skin, Aura()));
+                box.placeOver(*owner.windowHandle());
+                box.setModal(true);
+                box.show();
                 // As a window manager gives a dialog the keyboard; offscreen, nothing does.
-                box->windowHandle()->requestActivate();
-                EXPECT_TRUE(
-                    QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }));
-                return WidgetWalk::Scene{box.get(), owner.windowHandle()};
-            },
-            toRawValue(skin).toStdString());
-    }
+                box.windowHandle()->requestActivate();
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box.windowHandle(); }));
+                const auto type = [&box](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                    QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key, modifiers);
+                };
+                QStringList heard;
+                QList<QAccessibleInterface *> nodes;
+                AccessibleTree::collect(QAccessible::queryAccessibleInterface(&box), nodes);
+                for (QAccessibleInterface *node : nodes)
+                    heard << node->text(QAccessible::Name) << node->text(QAccessible::Description);
+                for (QLabel *label : box.findChildren<QLabel *>()) {
+                    const QString words = label->text().trimmed();
+                    EXPECT_TRUE(words.isEmpty() || heard.join('\n').contains(words)) << words.toStdString();
+                }
+                QSet<QWidget *> reached;
+                for (int step = 0; step < 4; ++step) {
+                    type(step < 2 ? Qt::Key_Tab : Qt::Key_Backtab,
+                        step < 2 ? Qt::NoModifier : Qt::ShiftModifier);
+                    QWidget *focused = box.focusWidget();
+                    ASSERT_TRUE(focused && focused->isVisible());
+                    reached << focused;
+                    const QImage ringed = focused->grab().toImage();
+                    focused->clearFocus();
+                    EXPECT_NE(ringed, focused->grab().toImage()) << "the keyboard's button is not drawn so";
+                    focused->setFocus(Qt::TabFocusReason);
+                }
+                EXPECT_EQ(reached, (QSet<QWidget *>{box.allowButton(), box.denyButton()}));
+                QPushButton *const wanted = allow ? box.allowButton() : box.denyButton();
+                wanted->setFocus(Qt::TabFocusReason);
+                if (press == Press::reader) {
+                    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(wanted);
+                    ASSERT_TRUE(node && node->actionInterface());
+                    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                } else {
+                    type(press == Press::space ? Qt::Key_Space : Qt::Key_Return);
+                }
+                // Qt clicks a button a reader pressed once it has shown it down.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 2000));
+                EXPECT_EQ(box.answer(), allow);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&owner)) << "the keyboard is not back on the window";
+            }
 }
 
 // The question stands on the app's popup panel in each skin, its words and
