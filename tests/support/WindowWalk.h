@@ -261,21 +261,10 @@ struct Options {
     std::function<bool(QQuickItem *)> pressable = isButton;
     // What shows the press happened: the control's clicked() by default.
     const char *pressedSignal = "clicked()";
-    // How deep sheets are walked: 1 walks those a window's controls open,
-    // 2 also those their sheets open.
-    int sheetDepth = 1;
     // Whether controls are pressed at all; without, only the Tab rounds and
     // what a reader hears are walked (a look's rings, say).
     bool presses = true;
 };
-
-// Tab from the window's start to the `index`th control of its Tab round.
-inline QQuickItem *reach(QQuickWindow *window, qsizetype index)
-{
-    for (qsizetype i = 0; i <= index; ++i)
-        QTest::keyClick(window, Qt::Key_Tab);
-    return window->activeFocusItem();
-}
 
 inline const char *keyName(Qt::Key key)
 {
@@ -396,8 +385,8 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
             EXPECT_EQ(pressed.count(), 1) << when << " did not press it";
             QQuickItem *const after = popupOf(scene.window->activeFocusItem());
             if (after && after != before) {
-                // A sheet opened: walked once, from the first key.
-                if (pressKey == Qt::Key_Return && depth < options.sheetDepth)
+                // A sheet opened: walked once, from the first key; its own sheets only closed.
+                if (pressKey == Qt::Key_Return && depth == 0)
                     walkSheet(
                         [&] {
                             QQuickItem *opener = focusControl(index);
