@@ -49,9 +49,9 @@ TEST_F(WidgetGalleryKeys, TheArrowsMoveBetweenPreviewsRingedInTheirSkinAndAHeldR
 {
     // Down gives the first the keys; Left there and Down in the last row stay;
     // Up goes to the nearest across; Right runs through all and stays at the last.
-    const std::pair<Qt::Key, int> steps[]
-        = {{Qt::Key_Down, 0}, {Qt::Key_Left, 0}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 0},
-            {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Right, 3}};
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Left, 0}, {Qt::Key_Down, 2},
+        {Qt::Key_Down, 2}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3},
+        {Qt::Key_Right, 3}, {Qt::Key_Up, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}};
     for (size_t at = 0; at < std::size(steps); ++at) {
         QTest::keyClick(window(), steps[at].first);
         EXPECT_EQ(window()->activeFocusItem()->property("name"), tiles[steps[at].second]) << "key " << at;
