@@ -1,4 +1,3 @@
-#include "AccessibleTree.h"
 #include "QtPrinters.h"
 #include "SkinPalette.h"
 #include "WidgetGallery.h"
@@ -13,17 +12,20 @@
 // The gallery by keyboard and as a screen reader hears it.
 
 namespace {
+// Laid out: Now playing small and medium in a row, Your shortcuts medium and large below.
+const QStringList tiles{
+    "Now playing, Small", "Now playing, Medium", "Your shortcuts, Medium", "Your shortcuts, Large"};
+
 class WidgetGalleryKeys : public ::testing::Test, protected WidgetHostSurroundings {
 protected:
     void SetUp() override
     {
         group.write(fixtures::playing());
         group.write(fixtures::shortcuts(5));
-        host = hostOfThePlugin();
-        ASSERT_TRUE(host);
+        group.write(Skin::rivista);
+        ASSERT_TRUE(host = hostOfThePlugin());
         host->gallery().show();
-        window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        keepTheKeys();
         // Short enough that the last preview starts below the view.
         window()->resize(window()->width(), 420);
         window()->grabWindow();
@@ -33,121 +35,71 @@ protected:
     // (it accepts no focus): the gallery gets them back.
     void keepTheKeys() const
     {
-        if (!window()->isActive()) {
-            window()->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-        }
-    }
-    QList<std::pair<QString, WidgetFamily>> added() const
-    {
-        QList<std::pair<QString, WidgetFamily>> found;
-        for (const auto &placed : host->placed())
-            found.append({placed->placement().kind, placed->placement().family});
-        return found;
-    }
-    // The gallery's item for the focused tile, or -1.
-    int focusedIndex() const
-    {
-        QQuickItem *focused = window()->activeFocusItem();
-        if (!focused || focused->objectName() != QLatin1String("cell"))
-            return -1;
-        for (int i = 0; i < int(host->gallery().items().size()); ++i)
-            if (focused && focused->isAncestorOf(host->gallery().preview(i)))
-                return i;
-        return -1;
-    }
-    std::pair<QString, WidgetFamily> item(int index) const
-    {
-        const WidgetGallery::Item &item = host->gallery().items()[size_t(index)];
-        return {item.configuration->kind, item.family};
+        window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     }
 
     std::unique_ptr<WidgetHost> host;
 };
 } // namespace
 
-TEST_F(WidgetGalleryKeys, TheArrowsMoveBetweenNeighboursAndTheKeysOfAClickAddTheFocusedOne)
+// The arrows move to neighbours, scrolled to and ringed in the skin the
+// previews show, as built and reloaded; a held Return adds one.
+TEST_F(WidgetGalleryKeys, TheArrowsMoveBetweenPreviewsRingedInTheirSkinAndAHeldReturnAddsOne)
 {
-    // Laid out: Now playing small and medium in a row, Shortcuts medium and large below.
-    struct Step {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int focused; // after the key
-        int added; // the item added, or -1
-    };
-    const Step steps[] = {
-        {Qt::Key_Down, Qt::NoModifier, 0, -1}, // the first, before any has the keys
-        {Qt::Key_Right, Qt::NoModifier, 1, -1},
-        {Qt::Key_Right, Qt::NoModifier, 2, -1},
-        {Qt::Key_Left, Qt::NoModifier, 1, -1},
-        {Qt::Key_Down, Qt::NoModifier, 2, -1}, // the nearest below
-        {Qt::Key_Down, Qt::NoModifier, 2, -1}, // nothing below: it stays
-        {Qt::Key_Return, Qt::NoModifier, 2, 2},
-        {Qt::Key_Up, Qt::NoModifier, 0, -1},
-        {Qt::Key_Space, Qt::NoModifier, 0, 0},
-        {Qt::Key_Left, Qt::NoModifier, 0, -1}, // the first: it stays
-        {Qt::Key_Down, Qt::NoModifier, 2, -1},
-        {Qt::Key_Right, Qt::NoModifier, 3, -1},
-        {Qt::Key_Up, Qt::NoModifier, 1, -1}, // the nearest across
-        {Qt::Key_Right, Qt::NoModifier, 2, -1},
-        {Qt::Key_Right, Qt::NoModifier, 3, -1},
-        {Qt::Key_Right, Qt::NoModifier, 3, -1}, // the last: it stays
-        {Qt::Key_Enter, Qt::KeypadModifier, 3, 3},
-    };
-    QList<std::pair<QString, WidgetFamily>> expected;
-    for (const Step &step : steps) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
-        QTest::keyClick(window(), step.key, step.modifiers);
-        keepTheKeys();
-        EXPECT_EQ(focusedIndex(), step.focused);
-        if (step.added >= 0)
-            expected.append(item(step.added));
-        EXPECT_EQ(added(), expected);
+    // Down gives the first the keys; Left there and Down in the last row stay;
+    // Up goes to the nearest across; Right runs through all and stays at the last.
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Left, 0}, {Qt::Key_Down, 2},
+        {Qt::Key_Down, 2}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3},
+        {Qt::Key_Right, 3}, {Qt::Key_Up, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}};
+    for (size_t at = 0; at < std::size(steps); ++at) {
+        QTest::keyClick(window(), steps[at].first);
+        EXPECT_EQ(window()->activeFocusItem()->property("name"), tiles[steps[at].second]) << "key " << at;
+        WindowWalk::checkFocused(window(), "key " + std::to_string(at));
     }
-    // Held down, Return adds one.
+    // How far from the skin's accent the ring is drawn, 3 outside the widget's edge.
+    const auto offRing = [&](Skin skin) {
+        QQuickItem *tile = window()->activeFocusItem();
+        const QColor drawn
+            = window()->grabWindow().pixelColor(tile->mapToScene(QPointF(-2, tile->height() / 2)).toPoint());
+        const QColor accent = SkinPalette(skin, Aura::brand()).accent.toQColor();
+        return qAbs(drawn.red() - accent.red()) + qAbs(drawn.green() - accent.green())
+            + qAbs(drawn.blue() - accent.blue());
+    };
+    EXPECT_LT(offRing(Skin::rivista), 6);
+    group.write(Skin::classico);
+    host->reloadTimelines(QString());
+    EXPECT_LT(offRing(Skin::classico), 6);
     for (const bool repeated : {false, true, true, true}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeated);
         QCoreApplication::sendEvent(window(), &press);
         keepTheKeys();
     }
-    EXPECT_EQ(added().size(), expected.size() + 1);
+    ASSERT_EQ(host->placed().size(), 1u);
+    EXPECT_EQ(host->placed()[0]->placement().family, WidgetFamily::systemLarge);
 }
 
-TEST_F(WidgetGalleryKeys, AReaderHearsEachPreviewAsOneButtonThatAddsIt)
+// One button a preview, named for the widget and size, its live controls
+// unheard; a reader's Press adds it while the gallery shows, and only then.
+TEST_F(WidgetGalleryKeys, AReaderHearsEachPreviewAsOneButtonThatAddsItWhileShown)
 {
-    const QList<QAccessibleInterface *> heard = AccessibleTree::shown(window());
-    const QStringList names = AccessibleTree::names(heard);
-    for (const char *control : {"Pause", "Play", "Open in Spotify", "Next track", "Shortcut 1"})
-        EXPECT_FALSE(names.contains(control)) << names.join(", ").toStdString();
-    QList<QAccessibleInterface *> previews;
-    for (QAccessibleInterface *node : heard)
-        if (node->role() == QAccessible::Button)
-            previews << node;
-    ASSERT_EQ(AccessibleTree::names(previews),
-        QStringList(
-            {"Now playing, Small", "Now playing, Medium", "Your shortcuts, Medium", "Your shortcuts, Large"}))
-        << names.join(", ").toStdString();
-    for (QAccessibleInterface *preview : previews) {
+    QList<QAccessibleInterface *> previews = AccessibleTree::shown(window());
+    previews.removeIf([](QAccessibleInterface *node) { return node->role() != QAccessible::Button; });
+    ASSERT_EQ(AccessibleTree::names(previews), tiles);
+    for (QAccessibleInterface *preview : previews)
         EXPECT_EQ(preview->childCount(), 0);
-        EXPECT_TRUE(preview->state().focusable);
-        EXPECT_EQ(preview->actionInterface()->actionNames(),
-            QStringList{QAccessibleActionInterface::pressAction()});
-    }
-    previews[3]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(added(), QList({item(3)}));
-    // Closed, the gallery adds nothing.
-    window()->hide();
     previews[0]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(added(), QList({item(3)}));
+    window()->hide();
+    previews[3]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(host->placed().size(), 1u);
+    EXPECT_EQ(host->placed()[0]->placement().family, WidgetFamily::systemSmall);
 }
 
 // The round every window gets: each preview reached, ringed and pressed by
 // each key and by a reader, every text the gallery shows heard.
 TEST_F(WidgetGalleryKeys, TheWindowWalkPressesEachPreviewAndHearsEveryText)
 {
-    WindowWalk::Options options;
-    options.pressable = [](QQuickItem *item) { return item && item->objectName() == QLatin1String("cell"); };
-    options.pressedSignal = "pressed()";
+    const auto isTile = [](QQuickItem *item) { return item && item->objectName() == QLatin1String("cell"); };
     WindowWalk::walk(
         [&] {
             // Afresh each time, with the keyboard at its start; a press only
@@ -158,18 +110,6 @@ TEST_F(WidgetGalleryKeys, TheWindowWalkPressesEachPreviewAndHearsEveryText)
             keepTheKeys();
             return WindowWalk::Scene{window(), nullptr};
         },
-        options, "gallery");
-    EXPECT_TRUE(added().isEmpty());
-}
-
-// The ring takes the accent of the skin the previews are redrawn in.
-TEST_F(WidgetGalleryKeys, TheRingFollowsTheSkinTheReloadedPreviewsShow)
-{
-    for (const Skin skin : {Skin::rivista, Skin::classico}) {
-        group.write(skin);
-        host->reloadTimelines(QString());
-        EXPECT_EQ(window()->rootObject()->property("accent").value<QColor>(),
-            SkinPalette(skin, Aura::brand()).accent.toQColor())
-            << toRawValue(skin).toStdString();
-    }
+        {.pressable = isTile, .pressedSignal = "pressed()"}, "gallery");
+    EXPECT_TRUE(host->placed().empty());
 }

@@ -1,18 +1,15 @@
 #include "ItemTree.h"
 #include "ManualScheduler.h"
-#include "SkinPalette.h"
 #include "WidgetFixtures.h"
 #include "WidgetGallery.h"
 #include "WidgetHost.h"
 #include "WidgetHostCommand.h"
 
 #include <QQuickView>
-#include <QTest>
 #include <gtest/gtest.h>
 
 // The gallery in its states: before the app has written anything (every
-// preview is its widget's placeholder) and with the app's files, in each skin,
-// also with the keyboard on a preview. With
+// preview is its widget's placeholder) and with the app's files, in each skin. With
 // ORVEL_WIDGET_RENDER_DIR set, the pictures are written there to be looked at.
 
 namespace {
@@ -23,8 +20,7 @@ QQuickItem *visibleNamed(QQuickItem *root, const QString &name)
     }).value(0);
 }
 
-// With `tabs`, the keyboard has moved that far into the gallery first.
-QImage drawGallery(const char *state, int tabs = 0)
+QImage drawGallery(const char *state)
 {
     ManualScheduler clock;
     WidgetBundle *bundle = WidgetPluginLoader::load({ORVEL_WIDGETS_PLUGIN});
@@ -32,12 +28,6 @@ QImage drawGallery(const char *state, int tabs = 0)
     WidgetHost host(bundle->body(), {clock, QDBusConnection(QString()), {}, false, {}});
     WidgetGallery &gallery = host.gallery();
     gallery.show();
-    if (tabs > 0) {
-        gallery.window()->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(gallery.window()));
-    }
-    for (int i = 0; i < tabs; ++i)
-        QTest::keyClick(gallery.window(), Qt::Key_Tab);
     const QImage picture = gallery.window()->grabWindow();
     // The Now playing preview shows the prompt only while there is nothing to show.
     QQuickItem *prompt = visibleNamed(gallery.preview(1), "promptMessage");
@@ -68,25 +58,4 @@ TEST(WidgetGalleryRender, TheGalleryDrawsThePlaceholdersAndThenTheAppsFiles)
     const QImage rivista = drawGallery("data.rivista");
     EXPECT_EQ(rivista.size(), written.size());
     EXPECT_NE(rivista, written);
-
-    // The keyboard's ring around the focused preview, in the accent of the
-    // widgets' skin, 3 outside the widget's edge.
-    for (const Skin skin : {Skin::classico, Skin::rivista}) {
-        SCOPED_TRACE(toRawValue(skin).toStdString());
-        group.write(skin);
-        const QImage focused
-            = drawGallery(skin == Skin::classico ? "data.focused" : "data.rivista.focused", 2);
-        ASSERT_EQ(focused.size(), written.size());
-        const QColor accent = SkinPalette(skin, Aura::brand()).accent.toQColor();
-        // The second preview, Now playing medium, beside the small one.
-        const QRect preview(20 + 170 + 24, 0, 364, 170);
-        int ring = 0;
-        for (int y = 0; y < focused.height(); ++y) {
-            const QRgb pixel = focused.pixel(preview.left() - 2, y);
-            ring += qAbs(qRed(pixel) - accent.red()) + qAbs(qGreen(pixel) - accent.green())
-                    + qAbs(qBlue(pixel) - accent.blue())
-                < 30;
-        }
-        EXPECT_GT(ring, 100);
-    }
 }

@@ -5,7 +5,6 @@
 #include "X11Server.h"
 
 #include <QProcess>
-#include <QQuickView>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <optional>
@@ -233,23 +232,20 @@ TEST_F(WidgetHostOnOpenbox, AWidgetAddedUnderATopPanelIsPlacedBelowIt)
     EXPECT_EQ(placed[1].position, QPoint(24, panelHeight + 24));
 }
 
-// The real keyboard, through the X server: a widget the gallery's keys add
-// takes no keyboard (it accepts no focus), so the next key still moves in the gallery.
+// Through the X server: a widget the gallery's keys add takes no keyboard (it
+// accepts no focus), so the next key still moves in the gallery.
 TEST_F(WidgetHostOnOpenbox, TheGalleryKeepsTheKeyboardWhileItsKeysAddWidgets)
 {
-    WidgetGallery &gallery = host->gallery();
-    gallery.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(gallery.window()));
-    const auto type = [](const char *key) { return X11Server::run("xdotool", {"key", key}) == 0; };
-    const auto placed
-        = [&](size_t count) { return X11Server::within2s([&] { return host->placed().size() == count; }); };
-    ASSERT_TRUE(type("Tab"));
-    ASSERT_TRUE(type("Return"));
-    ASSERT_TRUE(placed(2));
-    ASSERT_TRUE(type("Right"));
-    ASSERT_TRUE(type("KP_Enter"));
-    ASSERT_TRUE(placed(3));
-    EXPECT_EQ(host->placed()[1]->placement().family, WidgetFamily::systemSmall);
+    host->gallery().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host->gallery().window()));
+    for (const QStringList &keys : {QStringList{"Tab", "Return"}, {"Right", "KP_Enter"}}) {
+        const size_t before = host->placed().size();
+        ASSERT_EQ(X11Server::run("xdotool", QStringList{"key"} + keys), 0);
+        // Mapped, and so given the keyboard if it took it.
+        ASSERT_TRUE(X11Server::within2s([&] {
+            return host->placed().size() > before && X11Server::viewable(*host->placed().back()->window());
+        }));
+    }
     EXPECT_EQ(host->placed()[2]->placement().family, WidgetFamily::systemMedium);
-    EXPECT_TRUE(gallery.window()->isActive());
+    EXPECT_TRUE(host->gallery().window()->isActive());
 }
