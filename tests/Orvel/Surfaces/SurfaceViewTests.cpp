@@ -301,53 +301,47 @@ TEST_F(Surface, ASwitchedOffPanelIsNotShownToTheReaderAndTakesNoPress)
 // a hidden or dimmed item, or one in a window out of sight.
 TEST_F(Surface, AReadersPressActsOnlyOnAControlThatCouldBeClicked)
 {
-    // A control of the kit in a counting item, as the skin draws it.
-    const auto counted = [this](const char *qml, const char *name, const char *skin) -> QQuickItem * {
-        view = harness.view(QStringLiteral("import QtQuick\nimport Orvel\nItem { id: root; width: 100; "
-                                           "height: 100; property int acted: 0\n    %1\n}")
-                                .arg(QLatin1String(qml))
-                                .toUtf8());
-        if (!view)
-            return nullptr;
-        Skinned::of(view->item())->setSkin(skin);
-        return find(name);
+    // A control of the kit in a counting item, as the skin draws it; a control of a panel's.
+    const auto counted = [this](const char *qml, const char *name, const char *skin) {
+        return [=, this]() -> QQuickItem * {
+            view = harness.view(QStringLiteral("import QtQuick\nimport Orvel\nItem { id: root; width: 100; "
+                                               "height: 100; property int acted: 0\n    %1\n}")
+                                    .arg(QLatin1String(qml))
+                                    .toUtf8());
+            if (!view)
+                return nullptr;
+            Skinned::of(view->item())->setSkin(skin);
+            return find(name);
+        };
     };
     const auto onPanel = [this](SurfaceKind kind, QSize size, const char *name) {
-        make(kind);
-        return show(size) ? find(name) : nullptr;
+        return [=, this] {
+            make(kind);
+            return show(size) ? find(name) : nullptr;
+        };
     };
     const char *button
         = "Item { width: 20; height: 20\n"
           "KitButton { objectName: 'button'; width: 20; height: 20; onClicked: root.acted++ } }";
     const char *toggle = "SkinToggle { onToggled: root.acted++ }";
+    const auto clicks = [this] { return view->item()->property("acted").toInt() > 0; };
+    const auto opened = [this] { return model && model->isExpanded(); };
     struct Kind {
         const char *name;
         std::function<QQuickItem *()> show;
         std::function<bool()> acted;
-    };
-    const auto clicks = [this] { return view->item()->property("acted").toInt() > 0; };
-    const auto opened = [this] { return model && model->isExpanded(); };
-    const std::vector<Kind> kinds{
-        {"button", [&] { return counted(button, "button", "classico"); }, clicks},
-        {"switch", [&] { return counted(toggle, "switch", "classico"); }, clicks},
-        {"drawn switch", [&] { return counted(toggle, "switch", "rivista"); }, clicks},
-        {"sidebar tab",
-            [&] {
-                return onPanel(SurfaceKind::sidebar, {20, 92}, "sidebarTab");
-            },
-            opened},
-        {"header",
-            [&] {
-                return onPanel(SurfaceKind::notch, {304, 32}, "header");
-            },
-            opened},
+    } const kinds[] = {
+        {"button", counted(button, "button", "classico"), clicks},
+        {"switch", counted(toggle, "switch", "classico"), clicks},
+        {"drawn switch", counted(toggle, "switch", "rivista"), clicks},
+        {"sidebar tab", onPanel(SurfaceKind::sidebar, {20, 92}, "sidebarTab"), opened},
+        {"header", onPanel(SurfaceKind::notch, {304, 32}, "header"), opened},
     };
     struct State {
         const char *name;
         std::function<void(QQuickItem *)> make;
         bool acts;
-    };
-    const std::vector<State> states{
+    } const states[] = {
         {"shown and enabled", [](QQuickItem *) {}, true},
         {"dimmed", [](QQuickItem *c) { c->setEnabled(false); }, false},
         {"hidden", [](QQuickItem *c) { c->setVisible(false); }, false},
@@ -734,42 +728,36 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
 // control and text is heard.
 TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
 {
-    // One shortcut, on a skill key; its title does not name its kind.
-    const auto keep = [this](bool one) {
-        if (!one && !coordinator->shortcuts().isEmpty())
-            coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
-        if (!one || !coordinator->shortcuts().isEmpty())
-            return;
-        coordinator->upsertShortcut(std::nullopt, "Holocene", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
-        SkillBar bar;
-        bar.assign(coordinator->shortcuts().at(0).id, 0);
-        preferences.setSkills(bar);
-    };
     // Folding hands the keyboard back to the window that had it, as the panel's window does.
     QWindow elsewhere;
     elsewhere.resize(10, 10);
     elsewhere.show();
-    // A command Spotify follows leaves no error, one it ignores leaves one.
-    const auto after = [this, keep](bool followed, bool shortcut = true) {
-        return [this, keep, followed, shortcut] {
-            keep(shortcut);
-            publish(playing("a", followed));
-            run(coordinator->perform(PlaybackCommand::play()));
-            publish(playing("a"));
-        };
-    };
     struct State {
         const char *name;
-        std::function<void()> set;
+        // Spotify followed the last command: else it left an error.
+        bool followed;
+        bool shortcut;
+        bool running;
     } const states[] = {
-        {"playing", after(true)},
-        {"after a failed command", after(false)},
-        {"without shortcuts", after(true, false)},
-        {"without Spotify",
-            [this, after] {
-                after(true)();
-                publish(PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
-            }},
+        {"playing", true, true, true},
+        {"after a failed command", false, true, true},
+        {"without shortcuts", true, false, true},
+        {"without Spotify", true, true, false},
+    };
+    const auto set = [this](const State &state) {
+        if (!state.shortcut && !coordinator->shortcuts().isEmpty())
+            coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
+        if (state.shortcut && coordinator->shortcuts().isEmpty()) {
+            // On a skill key; its title does not name its kind.
+            coordinator->upsertShortcut(std::nullopt, "Holocene", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
+            SkillBar bar;
+            bar.assign(coordinator->shortcuts().at(0).id, 0);
+            preferences.setSkills(bar);
+        }
+        publish(playing("a", state.followed));
+        run(coordinator->perform(PlaybackCommand::play()));
+        publish(
+            state.running ? playing("a") : PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
     };
     for (const State &state : states) {
         for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
@@ -781,7 +769,7 @@ TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
                 WindowWalk::walk(
                     [&] {
                         clock.advance(10); // a cast's cooldown is over
-                        state.set();
+                        set(state);
                         PanelModel &panel = make(kind);
                         panel.applySkills(SkillPlacement::row);
                         panel.onChange = [&] {
