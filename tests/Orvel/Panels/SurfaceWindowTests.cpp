@@ -387,34 +387,6 @@ TEST_F(SurfaceWindowTest, AMenuHoldsAnOpenPanelAndFoldsItAfterTheLeaveDelayWhenI
     EXPECT_FALSE(reports.back());
 }
 
-TEST_F(SurfaceWindowTest, UnderXWaylandALeaveHeldWhileAMenuOfTheAppsTrackedStandsWhereTheMenuEndedOffThePanel)
-{
-    struct Row {
-        const char *name;
-        // Where the pointer is as the menu ends, as the menu's window saw it.
-        bool offThePanel;
-    };
-    for (const Row row : {Row{"an item off the panel", true}, Row{"an item over the panel", false}}) {
-        SCOPED_TRACE(row.name);
-        const auto window = shownFollowing(SurfaceKind::notch, wide(), true);
-        const Rect pill = window->panel().frame();
-        panel->movePointer({pill.midX(), pill.midY()});
-        world.clock.advance(1);
-        ASSERT_TRUE(window->model().isExpanded());
-        emit menus.began();
-        world.clock.runUntilIdle();
-        // The menu's window comes over the resting pointer.
-        panel->pointerChanged(false);
-        ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
-        const Rect open = window->panel().frame();
-        world.screens.pointerLocation
-            = row.offThePanel ? Point{open.minX() - 100, open.midY()} : Point{open.midX(), open.midY() - 20};
-        emit menus.ended();
-        world.clock.advance(2);
-        EXPECT_EQ(window->model().isExpanded(), !row.offThePanel);
-    }
-}
-
 TEST_F(SurfaceWindowTest, ThePointerAndEscapeReachTheModel)
 {
     const auto window = make(SurfaceKind::notch, laptop());
@@ -715,8 +687,10 @@ TEST_F(SurfaceWindowTest, UnderXWaylandAnUnmovedEntryIsNoPointerOnAPanelTheAppOp
 TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointerHasLeft)
 {
     using Crossing = SurfaceWindow::Crossing;
+    constexpr SurfaceKind player = SurfaceKind::notch, sidebar = SurfaceKind::sidebar;
     std::set<Crossing> reached;
     SurfaceWindow *window = nullptr;
+    Rect folded;
     // The clock in small steps, noting each crossing state the panel passes through.
     const auto run = [&](double seconds) {
         for (double left = seconds; left > 1e-9; left -= 0.01) {
@@ -731,18 +705,29 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
         panel->pointerChanged(inside);
         reached.insert(window->crossing());
     };
+    const auto tellHeldLeave = [&] {
+        tell(false);
+        EXPECT_EQ(window->crossing(), Crossing::leaveHeld);
+    };
+    // Where the pointer is seen: everywhere (X11); over windows only (XWayland), on the panels as docks
+    // the window manager shows too (GNOME Shell).
+    enum Seen { x11, xwayland, dock };
     struct Row {
         const char *name;
         SurfaceKind kind;
-        bool xwayland;
-        // A dock the window manager shows, as GNOME Shell shows the panels.
-        bool dock;
-        // From the pointer's first move onto the folded panel at `resting`, where it rests unless moved.
-        std::function<void(Point resting)> play;
+        Seen seen;
         // The pointer is off the panel, and it folds with no further sign.
         bool folds;
         // How often it opened by the end.
-        int opens = 1;
+        int opens;
+        // From the pointer's first move onto the folded panel at `resting`, where it rests unless moved.
+        std::function<void(Point resting)> play;
+    };
+    const auto leaveAfter = [&](double seconds) {
+        return [&, seconds](Point) {
+            run(seconds);
+            tell(false);
+        };
     };
     const auto retold = [&](Point) {
         run(1);
@@ -754,7 +739,7 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
         }
         tell(false);
     };
-    const auto leaveAsTheSidebarOpens = [&](double after) {
+    const auto leaveAsOpening = [&](double after) {
         return [&, after](Point) {
             run(0.2 + after);
             // An entry told for an earlier frame, then a leave without its mark; the entry undoing it
@@ -777,66 +762,85 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
         run(0.3);
         panel->movePointer({resting.x, 100});
     };
+    // Escape folds the panel from under a pointer resting off the folded place, its leave held; coming
+    // back is an entry.
+    const auto escapedWhileHeld = [&](SurfaceKind kind) {
+        return [&, kind](Point resting) {
+            run(1);
+            const Rect open = window->panel().frame();
+            panel->movePointer(kind == sidebar ? Point{open.minX() + 40, open.midY()}
+                                               : Point{open.midX(), open.minY() + 10});
+            run(2);
+            tellHeldLeave();
+            panel->pressEscape();
+            run(1);
+            ASSERT_EQ(window->panel().frame(), folded);
+            panel->movePointer({folded.midX(), 500});
+            run(1);
+            panel->movePointer({resting.x + 1, resting.y + 1});
+        };
+    };
+    // A full-screen window takes the panel from under the resting pointer, which goes elsewhere meanwhile.
+    const auto behindAFullScreenWindow = [&](bool leaveHeld) {
+        return [&, leaveHeld](Point resting) {
+            run(2);
+            if (leaveHeld)
+                tellHeldLeave();
+            panel->keepAway(true);
+            run(2);
+            EXPECT_FALSE(window->model().isExpanded());
+            *panel->pointer = {resting.x, 600};
+            panel->keepAway(false);
+        };
+    };
+    // One of the app's menus comes over the resting pointer; it ends where the menu's window saw it.
+    const auto menuEnds = [&](bool offThePanel) {
+        return [&, offThePanel](Point) {
+            run(1);
+            emit menus.began();
+            run(0);
+            tellHeldLeave();
+            const Rect open = window->panel().frame();
+            world.screens.pointerLocation
+                = offThePanel ? Point{open.minX() - 100, open.midY()} : Point{open.midX(), open.midY() - 20};
+            emit menus.ended();
+        };
+    };
     const Row rows[] = {
-        // Seen on GNOME Shell: one leave 1.25 s after the open player's last frame, the pointer still.
-        {"a lone leave after the player settled", SurfaceKind::notch, true, true,
-            [&](Point) {
-                run(0.2 + 0.22 + 1.25);
-                tell(false);
-            },
-            false},
-        {"a lone leave after the sidebar settled", SurfaceKind::sidebar, true, true,
-            [&](Point) {
-                run(0.2 + 0.22 + 1.25);
-                tell(false);
-            },
-            false},
+        // Seen on GNOME Shell: one leave 1.25 s after the open panel's last frame, the pointer still.
+        {"lone leave, the player settled", player, dock, false, 1, leaveAfter(0.2 + 0.22 + 1.25)},
+        {"lone leave, the sidebar settled", sidebar, dock, false, 1, leaveAfter(0.2 + 0.22 + 1.25)},
         // GNOME Shell's screenshot flash covers the stage for a moment: a leave, and XWayland's entry at
         // once.
-        {"the shell's flash over the settled player", SurfaceKind::notch, true, true,
+        {"the shell's flash over the settled player", player, dock, false, 1,
             [&](Point resting) {
                 run(1);
                 panel->movePointer({resting.x + 1, resting.y});
                 run(1);
                 tell(false);
                 tell(true);
-            },
-            false},
-        {"the settled player's crossings told again, the last a leave", SurfaceKind::notch, true, true,
-            retold, false},
-        {"the settled sidebar's crossings told again, the last a leave", SurfaceKind::sidebar, true, true,
-            retold, false},
-        {"a leave near the end of the sidebar's opening", SurfaceKind::sidebar, true, false,
-            leaveAsTheSidebarOpens(0.2), false},
-        {"a leave right after the sidebar's last frame", SurfaceKind::sidebar, true, false,
-            leaveAsTheSidebarOpens(0.27), false},
-        {"X11: the sidebar's own frame told as a leave, the entry after the look", SurfaceKind::sidebar,
-            false, false, ownFrameToldAsALeave, false},
-        {"XWayland: the sidebar's own frame told as a leave, the entry after the look", SurfaceKind::sidebar,
-            true, false, ownFrameToldAsALeave, false},
+            }},
+        {"the settled player's crossings told again", player, dock, false, 1, retold},
+        {"the settled sidebar's crossings told again", sidebar, dock, false, 1, retold},
+        {"a leave near the end of the sidebar's opening", sidebar, xwayland, false, 1, leaveAsOpening(0.2)},
+        {"a leave right after the sidebar's last frame", sidebar, xwayland, false, 1, leaveAsOpening(0.27)},
+        {"X11: its own frame told as a leave", sidebar, x11, false, 1, ownFrameToldAsALeave},
+        {"XWayland: its own frame told as a leave", sidebar, xwayland, false, 1, ownFrameToldAsALeave},
         // The pointer stopped just before the player began to open: the look after the leave finds it
         // resting.
-        {"XWayland: a lone leave as the player opens under a pointer just stopped", SurfaceKind::notch, true,
-            false,
-            [&](Point) {
-                run(0.21);
-                tell(false);
-            },
-            false},
+        {"a lone leave as the player opens", player, xwayland, false, 1, leaveAfter(0.21)},
         // X11 tells where the pointer went; XWayland only that it left, which a resting pointer never does.
-        {"X11: jumped off the player as it grew", SurfaceKind::notch, false, false, jumpsOffAsItGrows, true},
-        {"XWayland: jumped off the player as it grew", SurfaceKind::notch, true, false, jumpsOffAsItGrows,
-            false},
-        {"XWayland: moved off the player as it grew", SurfaceKind::notch, true, true,
+        {"X11: jumped off the player as it grew", player, x11, true, 1, jumpsOffAsItGrows},
+        {"XWayland: jumped off the player as it grew", player, xwayland, false, 1, jumpsOffAsItGrows},
+        {"moved off the player as it grew", player, dock, true, 1,
             [&](Point resting) {
                 run(0.21);
                 panel->movePointer({resting.x + 2, resting.y});
                 run(0.02);
                 panel->movePointer({resting.x, 100});
-            },
-            true},
+            }},
         // A stale entry for a window shown where XWayland last saw the pointer, then the real one.
-        {"XWayland: an entry without a move, then the move", SurfaceKind::sidebar, true, false,
+        {"an entry without a move, then the move", sidebar, xwayland, false, 2,
             [&](Point resting) {
                 run(1);
                 panel->movePointer({resting.x - 2, resting.y});
@@ -848,10 +852,9 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
                 run(1);
                 ASSERT_FALSE(window->model().isExpanded());
                 panel->movePointer(resting);
-            },
-            false, 2},
+            }},
         // Folded away from the resting pointer, then nudged back under it: only a move opens it.
-        {"X11: the player nudged under the pointer it folded from", SurfaceKind::notch, false, false,
+        {"the player nudged under the pointer it folded from", player, x11, false, 2,
             [&](Point resting) {
                 run(1);
                 const Point aside{300, resting.y};
@@ -861,19 +864,26 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
                 run(1);
                 ASSERT_FALSE(window->model().isExpanded());
                 panel->movePointer({aside.x + 1, aside.y});
-            },
-            false, 2},
+            }},
+        {"Escape folds the player, a leave held", player, xwayland, false, 2, escapedWhileHeld(player)},
+        {"Escape folds the sidebar, a leave held", sidebar, xwayland, false, 2, escapedWhileHeld(sidebar)},
+        {"X11: a full-screen window", player, x11, true, 1, behindAFullScreenWindow(false)},
+        {"XWayland: a full-screen window", player, xwayland, true, 1, behindAFullScreenWindow(false)},
+        {"XWayland: full-screen window, leave held", player, xwayland, true, 1,
+            behindAFullScreenWindow(true)},
+        {"the app's menu ended off the player", player, xwayland, true, 1, menuEnds(true)},
+        {"the app's menu ended over the player", player, xwayland, false, 1, menuEnds(false)},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
-        const auto shown = shownFollowing(row.kind, wide(), row.xwayland);
+        const auto shown = shownFollowing(row.kind, wide(), row.seen != x11);
         window = shown.get();
-        panel->managed = row.dock;
-        const Rect folded = window->panel().frame();
+        panel->managed = row.seen == dock;
+        folded = window->panel().frame();
         // On the sidebar's tab, inside the part the open sidebar covers; the player's middle.
-        const Point resting = row.kind == SurfaceKind::sidebar ? Point{folded.minX() + 5, folded.midY()}
-                                                               : Point{folded.midX(), folded.midY()};
+        const Point resting = row.kind == sidebar ? Point{folded.minX() + 5, folded.midY()}
+                                                  : Point{folded.midX(), folded.midY()};
         panel->movePointer(resting);
         row.play(resting);
         run(3);
@@ -900,94 +910,4 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
         {Crossing::unseen, Crossing::stayed, Crossing::entryUnconfirmed, Crossing::entryDeferred,
             Crossing::over, Crossing::leaveChecked, Crossing::leaveHeld, Crossing::leaveStood})
         EXPECT_TRUE(reached.count(crossing)) << SurfaceWindow::name(crossing);
-}
-
-TEST_F(SurfaceWindowTest, UnderXWaylandAPanelFoldedByEscapeWhileALeaveWasHeldOpensOnThePointersNextEntry)
-{
-    struct Row {
-        const char *name;
-        SurfaceKind kind;
-        // Where the pointer rests on the open panel, off the place it folds to.
-        std::function<Point(Rect open)> restOn;
-        // Where the pointer comes back to the folded panel.
-        std::function<Point(Rect folded)> backOn;
-    };
-    const Row rows[] = {
-        {"player", SurfaceKind::notch,
-            [](Rect open) {
-                return Point{open.midX(), open.minY() + 10};
-            },
-            [](Rect folded) {
-                return Point{folded.midX() + 4, folded.midY()};
-            }},
-        {"sidebar", SurfaceKind::sidebar,
-            [](Rect open) {
-                return Point{open.minX() + 40, open.midY()};
-            },
-            [](Rect folded) {
-                return Point{folded.minX() + 5, folded.midY() + 4};
-            }},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
-        const auto window = shownFollowing(row.kind, wide(), true);
-        const Rect folded = window->panel().frame();
-        panel->movePointer({folded.minX() + 5, folded.midY()});
-        world.clock.advance(1);
-        ASSERT_TRUE(window->model().isExpanded());
-        panel->movePointer(row.restOn(window->panel().frame()));
-        world.clock.advance(2);
-        // The compositor's leave for the resting pointer is held, and Escape folds the panel away from it.
-        panel->pointerChanged(false);
-        ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
-        panel->pressEscape();
-        world.clock.advance(1);
-        ASSERT_FALSE(window->model().isExpanded());
-        ASSERT_EQ(window->panel().frame(), folded);
-
-        panel->movePointer({folded.midX(), 500});
-        world.clock.advance(1);
-        panel->movePointer(row.backOn(folded));
-        world.clock.advance(1);
-        EXPECT_TRUE(window->model().isExpanded());
-        EXPECT_EQ(opens, 2);
-    }
-}
-
-TEST_F(SurfaceWindowTest, AnOpenPanelAFullScreenWindowTakesFromUnderTheRestingPointerFoldsBehindIt)
-{
-    struct Row {
-        const char *name;
-        bool xwayland;
-        // The compositor told a leave for the resting pointer before the full-screen window came.
-        bool leaveHeld;
-    };
-    const Row rows[] = {
-        {"X11", false, false},
-        {"XWayland", true, false},
-        {"XWayland, a leave held", true, true},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
-        const auto window = shownFollowing(SurfaceKind::notch, wide(), row.xwayland);
-        const Rect pill = window->panel().frame();
-        panel->movePointer({pill.midX(), pill.midY()});
-        world.clock.advance(2);
-        ASSERT_TRUE(window->model().isExpanded());
-        if (row.leaveHeld) {
-            panel->pointerChanged(false);
-            ASSERT_EQ(window->crossing(), SurfaceWindow::Crossing::leaveHeld);
-        }
-        panel->keepAway(true);
-        world.clock.advance(2);
-        EXPECT_FALSE(window->model().isExpanded());
-        // Meanwhile the pointer went elsewhere on the full-screen window.
-        (row.xwayland ? realPointer : world.screens.pointerLocation) = {pill.midX(), 600};
-        panel->keepAway(false);
-        world.clock.advance(2);
-        EXPECT_FALSE(window->model().isExpanded());
-        EXPECT_EQ(opens, 1);
-    }
 }

@@ -259,101 +259,63 @@ TEST_F(Surface, AReadersPressOnEachPanelControlDoesWhatItsClickDoes)
     EXPECT_TRUE(spotify->commands.isEmpty());
 }
 
-// A panel switched off is kept in a window that is not mapped: nothing in it
-// is shown to a reader, and a Press there does nothing.
-TEST_F(Surface, ASwitchedOffPanelIsNotShownToTheReaderAndTakesNoPress)
-{
-    publish(playing("a"));
-    PanelModel &panel = make();
-    ASSERT_TRUE(show({304, 32}));
-    QAccessibleInterface *header = QAccessible::queryAccessibleInterface(find("header"));
-    ASSERT_TRUE(header);
-    EXPECT_FALSE(header->state().invisible);
-    view->window()->hide();
-    EXPECT_TRUE(header->state().invisible);
-    EXPECT_TRUE(AccessibleTree::shown(view->window()).isEmpty());
-    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_FALSE(panel.isExpanded());
-
-    // Nor on an open one's controls.
-    make().open();
-    ASSERT_TRUE(show({620, 222}));
-    QAccessibleInterface *pause = AccessibleTree::named(AccessibleTree::shown(view->window()), "Pause");
-    ASSERT_TRUE(pause);
-    view->window()->hide();
-    pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    clock.advance(1);
-    EXPECT_TRUE(spotify->commands.isEmpty());
-
-    // Nor on a switched-off sidebar's tab.
-    PanelModel &sidebar = make(SurfaceKind::sidebar);
-    ASSERT_TRUE(show({20, 92}));
-    QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(find("sidebarTab"));
-    ASSERT_TRUE(tab);
-    view->window()->hide();
-    EXPECT_TRUE(tab->state().invisible);
-    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_FALSE(sidebar.isExpanded());
-}
-
 // One rule for every kind of control: a reader's Press acts as its click only
 // where a click could land, not on a dimmed control, a hidden one, one inside
-// a hidden or dimmed item, or one in a window out of sight.
+// a hidden or dimmed item, or one in a window out of sight (a panel switched
+// off is kept in a window that is not mapped); the hidden ones are not heard.
 TEST_F(Surface, AReadersPressActsOnlyOnAControlThatCouldBeClicked)
 {
-    // A control of the kit in a counting item, as the skin draws it.
-    const auto counted = [this](const char *qml, const char *name, const char *skin) -> QQuickItem * {
-        view = harness.view(QStringLiteral("import QtQuick\nimport Orvel\nItem { id: root; width: 100; "
-                                           "height: 100; property int acted: 0\n    %1\n}")
-                                .arg(QLatin1String(qml))
-                                .toUtf8());
-        if (!view)
-            return nullptr;
-        Skinned::of(view->item())->setSkin(skin);
-        return find(name);
+    // A control of the kit in a counting item, as the skin draws it; a control of a panel's.
+    const auto counted = [this](const char *qml, const char *name, const char *skin) {
+        return [=, this]() -> QQuickItem * {
+            view = harness.view(QStringLiteral("import QtQuick\nimport Orvel\nItem { id: root; width: 100; "
+                                               "height: 100; property int acted: 0\n    %1\n}")
+                                    .arg(QLatin1String(qml))
+                                    .toUtf8());
+            if (!view)
+                return nullptr;
+            Skinned::of(view->item())->setSkin(skin);
+            return find(name);
+        };
     };
-    const auto onPanel = [this](SurfaceKind kind, QSize size, const char *name) {
-        make(kind);
-        return show(size) ? find(name) : nullptr;
+    const auto onPanel = [this](SurfaceKind kind, QSize size, const char *name, bool open = false) {
+        return [=, this] {
+            if (make(kind); open)
+                model->open();
+            return show(size) ? find(name) : nullptr;
+        };
     };
     const char *button
         = "Item { width: 20; height: 20\n"
           "KitButton { objectName: 'button'; width: 20; height: 20; onClicked: root.acted++ } }";
     const char *toggle = "SkinToggle { onToggled: root.acted++ }";
+    const auto clicks = [this] { return view->item()->property("acted").toInt() > 0; };
+    const auto opened = [this] { return model && model->isExpanded(); };
+    const auto sent = [this] { return !spotify->commands.isEmpty(); };
     struct Kind {
         const char *name;
         std::function<QQuickItem *()> show;
         std::function<bool()> acted;
-    };
-    const auto clicks = [this] { return view->item()->property("acted").toInt() > 0; };
-    const auto opened = [this] { return model && model->isExpanded(); };
-    const std::vector<Kind> kinds{
-        {"button", [&] { return counted(button, "button", "classico"); }, clicks},
-        {"switch", [&] { return counted(toggle, "switch", "classico"); }, clicks},
-        {"drawn switch", [&] { return counted(toggle, "switch", "rivista"); }, clicks},
-        {"sidebar tab",
-            [&] {
-                return onPanel(SurfaceKind::sidebar, {20, 92}, "sidebarTab");
-            },
-            opened},
-        {"header",
-            [&] {
-                return onPanel(SurfaceKind::notch, {304, 32}, "header");
-            },
-            opened},
+    } const kinds[] = {
+        {"button", counted(button, "button", "classico"), clicks},
+        {"switch", counted(toggle, "switch", "classico"), clicks},
+        {"drawn switch", counted(toggle, "switch", "rivista"), clicks},
+        {"sidebar tab", onPanel(SurfaceKind::sidebar, {20, 92}, "sidebarTab"), opened},
+        {"header", onPanel(SurfaceKind::notch, {304, 32}, "header"), opened},
+        {"pause", onPanel(SurfaceKind::notch, {620, 222}, "playPause", true), sent},
     };
     struct State {
         const char *name;
         std::function<void(QQuickItem *)> make;
         bool acts;
-    };
-    const std::vector<State> states{
-        {"shown and enabled", [](QQuickItem *) {}, true},
-        {"dimmed", [](QQuickItem *c) { c->setEnabled(false); }, false},
-        {"hidden", [](QQuickItem *c) { c->setVisible(false); }, false},
-        {"inside a hidden item", [](QQuickItem *c) { c->parentItem()->setVisible(false); }, false},
-        {"inside a dimmed item", [](QQuickItem *c) { c->parentItem()->setEnabled(false); }, false},
-        {"in a window out of sight", [](QQuickItem *c) { c->window()->hide(); }, false},
+        bool heard;
+    } const states[] = {
+        {"shown and enabled", [](QQuickItem *) {}, true, true},
+        {"dimmed", [](QQuickItem *c) { c->setEnabled(false); }, false, true},
+        {"hidden", [](QQuickItem *c) { c->setVisible(false); }, false, false},
+        {"inside a hidden item", [](QQuickItem *c) { c->parentItem()->setVisible(false); }, false, false},
+        {"inside a dimmed item", [](QQuickItem *c) { c->parentItem()->setEnabled(false); }, false, true},
+        {"in a window out of sight", [](QQuickItem *c) { c->window()->hide(); }, false, false},
     };
     publish(playing("a"));
     for (const Kind &kind : kinds) {
@@ -361,13 +323,17 @@ TEST_F(Surface, AReadersPressActsOnlyOnAControlThatCouldBeClicked)
             SCOPED_TRACE(std::string(kind.name) + ", " + state.name);
             view.reset();
             model.reset();
+            spotify->commands.clear();
             QQuickItem *control = kind.show();
             ASSERT_TRUE(control) << harness.errors().toStdString();
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
             ASSERT_TRUE(accessible && accessible->actionInterface());
             state.make(control);
+            EXPECT_EQ(accessible->state().invisible, !state.heard);
+            EXPECT_TRUE(view->window()->isVisible() || AccessibleTree::shown(view->window()).isEmpty());
             // Pressing may unload the control: nothing is touched after it.
             accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            clock.advance(1);
             EXPECT_EQ(kind.acted(), state.acts);
         }
     }
@@ -734,68 +700,59 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
 // control and text is heard.
 TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
 {
-    // One shortcut, on a skill key; its title does not name its kind.
-    const auto keep = [this](bool one) {
-        if (!one && !coordinator->shortcuts().isEmpty())
-            coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
-        if (!one || !coordinator->shortcuts().isEmpty())
-            return;
-        coordinator->upsertShortcut(std::nullopt, "Holocene", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
-        SkillBar bar;
-        bar.assign(coordinator->shortcuts().at(0).id, 0);
-        preferences.setSkills(bar);
-    };
     // Folding hands the keyboard back to the window that had it, as the panel's window does.
     QWindow elsewhere;
     elsewhere.resize(10, 10);
     elsewhere.show();
-    // A command Spotify follows leaves no error, one it ignores leaves one.
-    const auto after = [this, keep](bool followed, bool shortcut = true) {
-        return [this, keep, followed, shortcut] {
-            keep(shortcut);
-            publish(playing("a", followed));
-            run(coordinator->perform(PlaybackCommand::play()));
-            publish(playing("a"));
-        };
-    };
     struct State {
         const char *name;
-        std::function<void()> set;
+        // Spotify followed the last command: else it left an error.
+        bool followed;
+        bool shortcut;
+        bool running;
     } const states[] = {
-        {"playing", after(true)},
-        {"after a failed command", after(false)},
-        {"without shortcuts", after(true, false)},
-        {"without Spotify",
-            [this, after] {
-                after(true)();
-                publish(PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
-            }},
+        {"playing", true, true, true},
+        {"after a failed command", false, true, true},
+        {"without shortcuts", true, false, true},
+        {"without Spotify", true, true, false},
+    };
+    // The open panel in that state, holding the keyboard.
+    const auto scene = [&](const State &state, SurfaceKind kind) {
+        clock.advance(10); // a cast's cooldown is over
+        if (!state.shortcut && !coordinator->shortcuts().isEmpty())
+            coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
+        if (state.shortcut && coordinator->shortcuts().isEmpty()) {
+            // On a skill key; its title does not name its kind.
+            coordinator->upsertShortcut(std::nullopt, "Holocene", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
+            SkillBar bar;
+            bar.assign(coordinator->shortcuts().at(0).id, 0);
+            preferences.setSkills(bar);
+        }
+        publish(playing("a", state.followed));
+        run(coordinator->perform(PlaybackCommand::play()));
+        publish(
+            state.running ? playing("a") : PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
+        PanelModel &panel = make(kind);
+        panel.applySkills(SkillPlacement::row);
+        panel.onChange = [&] {
+            if (model && !model->isExpanded())
+                elsewhere.requestActivate();
+        };
+        panel.open();
+        if (!show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 270)))
+            return WindowWalk::Scene{nullptr, nullptr};
+        view->window()->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        return WindowWalk::Scene{view->window(), nullptr};
     };
     for (const State &state : states) {
         for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
             for (const Skin skin : {Skin::classico, Skin::rivista}) {
-                const std::string where = QStringLiteral("%1 %2 %3")
-                                              .arg(toRawValue(kind), toRawValue(skin), state.name)
-                                              .toStdString();
                 preferences.setSkin(skin);
-                WindowWalk::walk(
-                    [&] {
-                        clock.advance(10); // a cast's cooldown is over
-                        state.set();
-                        PanelModel &panel = make(kind);
-                        panel.applySkills(SkillPlacement::row);
-                        panel.onChange = [&] {
-                            if (model && !model->isExpanded())
-                                elsewhere.requestActivate();
-                        };
-                        panel.open();
-                        if (!show(kind == SurfaceKind::sidebar ? QSize(344, 728) : QSize(620, 270)))
-                            return WindowWalk::Scene{nullptr, nullptr};
-                        view->window()->requestActivate();
-                        EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
-                        return WindowWalk::Scene{view->window(), nullptr};
-                    },
-                    {}, where);
+                WindowWalk::walk([&] { return scene(state, kind); }, {},
+                    QStringLiteral("%1 %2 %3")
+                        .arg(toRawValue(kind), toRawValue(skin), state.name)
+                        .toStdString());
             }
         }
     }
