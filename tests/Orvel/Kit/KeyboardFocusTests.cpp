@@ -29,35 +29,37 @@ TEST(ScrollsToFocus, ScrollsTheLeastThatShowsTheItemOrItsStart)
     EXPECT_EQ(ScrollsToFocus::offsetShowing(0, 300, 320, 360, 0, -100), 0);
 }
 
-// A control the pointer hid hands the keyboard on without a ring; one the
-// keyboard hid hands it on ringed.
-TEST(FocusMark, AHiddenControlHandsTheKeyboardOnRingedOnlyAfterAKey)
+// A control the pointer hid or dimmed hands the keyboard on without a ring;
+// one the keyboard hid or dimmed hands it on ringed.
+TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
 {
-    for (const bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "by key" : "by pointer");
-        QmlHarness harness;
-        const auto view = harness.view(
-            QByteArray(
-                "import QtQuick\nimport Orvel\nItem { width: 300; height: 200\n"
-                "  KitButton { objectName: 'first'; width: 80; height: 30; focusPolicy: Qt.StrongFocus\n"
-                "    FocusMark {} onClicked: visible = false }\n"
-                "  KitButton { objectName: 'second'; y: 50; width: 80; height: 30; focusPolicy: "
-                "Qt.StrongFocus; FocusMark {} }\n}"),
-            {}, QSize(300, 200));
-        ASSERT_TRUE(view) << harness.errors().toStdString();
-        QQuickWindow *window = view->window();
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        if (byKey) {
-            QTest::keyClick(window, Qt::Key_Tab);
-            QTest::keyClick(window, Qt::Key_Space);
-        } else {
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 15));
+    for (const char *const gone : {"visible = false", "enabled = false"}) {
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(gone) + (byKey ? ", by key" : ", by pointer"));
+            QmlHarness harness;
+            const auto view = harness.view(
+                QByteArray("import QtQuick\nimport Orvel\nItem { width: 300; height: 200\n"
+                           "  KitButton { objectName: 'first'; width: 80; height: 30; focusPolicy: "
+                           "Qt.StrongFocus\n    FocusMark {} onClicked: ")
+                    + gone
+                    + " }\n  KitButton { objectName: 'second'; y: 50; width: 80; height: 30; focusPolicy: "
+                      "Qt.StrongFocus; FocusMark {} }\n}",
+                {}, QSize(300, 200));
+            ASSERT_TRUE(view) << harness.errors().toStdString();
+            QQuickWindow *window = view->window();
+            window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            if (byKey) {
+                QTest::keyClick(window, Qt::Key_Tab);
+                QTest::keyClick(window, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 15));
+            }
+            QCoreApplication::processEvents();
+            QQuickItem *focused = window->activeFocusItem();
+            ASSERT_TRUE(focused);
+            EXPECT_EQ(focused->objectName(), "second");
+            EXPECT_EQ(focused->property("visualFocus").toBool(), byKey);
         }
-        QCoreApplication::processEvents();
-        QQuickItem *focused = window->activeFocusItem();
-        ASSERT_TRUE(focused);
-        EXPECT_EQ(focused->objectName(), "second");
-        EXPECT_EQ(focused->property("visualFocus").toBool(), byKey);
     }
 }
