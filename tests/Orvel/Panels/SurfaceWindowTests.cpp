@@ -865,6 +865,26 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
                 ASSERT_FALSE(window->model().isExpanded());
                 panel->movePointer({aside.x + 1, aside.y});
             }},
+        // XWayland: folded by Escape from under a pointer resting off the folded place, nudged under it, then
+        // clicked open; a lone leave later is the compositor's.
+        {"XWayland: the player clicked open where it was nudged under the pointer", player, xwayland, false,
+            2,
+            [&](Point resting) {
+                run(1);
+                const Rect open = window->panel().frame();
+                const Point aside{open.minX() + 10, resting.y};
+                ASSERT_FALSE(folded.contains(aside));
+                panel->movePointer(aside);
+                run(2);
+                panel->pressEscape();
+                run(1);
+                window->model().onNudge(aside.x - folded.midX(), 0);
+                run(1);
+                ASSERT_FALSE(window->model().isExpanded());
+                window->model().open();
+                run(1.25);
+                tell(false);
+            }},
         {"Escape folds the player, a leave held", player, xwayland, false, 2, escapedWhileHeld(player)},
         {"Escape folds the sidebar, a leave held", sidebar, xwayland, false, 2, escapedWhileHeld(sidebar)},
         {"X11: a full-screen window", player, x11, true, 1, behindAFullScreenWindow(false)},
