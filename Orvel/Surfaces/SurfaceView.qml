@@ -30,6 +30,12 @@ Item {
     focus: true
     Keys.onEscapePressed: if (surface.model) surface.model.dismiss()
 
+    // A shortcut's row removed from its menu while it has the keyboard leaves
+    // the keyboard on the nearest control, not on nothing.
+    KeepsKeyboard {
+        item: surface
+    }
+
     // MARK: Pieces private to the surface
 
     // The header column's ground: black beside a notch, the skin's when

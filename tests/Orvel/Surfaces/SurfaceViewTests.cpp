@@ -666,7 +666,7 @@ TEST_F(Surface, OpenedForTheKeyboardTheHeaderHasItAndSaysSoAndTheFoldedTabOpensO
 
 // Tab down a long shortcut list: the sidebar scrolls each focused row into
 // its view, in both skins.
-TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
+TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInViewAndTheKeyboardWhenItsRowGoes)
 {
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(coordinator->upsertShortcut(
@@ -690,6 +690,15 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInView)
             EXPECT_TRUE(viewport.contains(row->mapRectToScene(row->boundingRect())))
                 << row->property("text").toString().toStdString();
         }
+        // Its row removed (from its menu), the keyboard stays on a control, ringed.
+        coordinator->removeShortcut(coordinator->shortcuts().at(0).id);
+        clock.runUntilIdle();
+        QCoreApplication::processEvents();
+        QQuickItem *focused = view->window()->activeFocusItem();
+        ASSERT_TRUE(focused && focused->objectName() == "shortcutRow") << WindowWalk::describe(focused);
+        EXPECT_TRUE(focused->property("visualFocus").toBool());
+        ASSERT_TRUE(
+            coordinator->upsertShortcut(std::nullopt, "Album 0", "spotify:album:1DFixLWuPkv3KT3TnV35m3"));
     }
 }
 
