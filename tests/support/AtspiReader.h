@@ -149,14 +149,6 @@ public:
                 return node;
         return std::nullopt;
     }
-    QStringList shownNames(const Node &from = Node::root()) const
-    {
-        QStringList names;
-        for (const Node &node : tree(from))
-            if (showing(node))
-                names << name(node);
-        return names;
-    }
     // What the reader finds, for a failure's message: each name, "+" when showing.
     std::string heard(const Node &from = Node::root()) const
     {
