@@ -6,10 +6,12 @@
 #include "WidgetHostCommand.h"
 
 #include <QQuickView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The gallery in its states: before the app has written anything (every
-// preview is its widget's placeholder) and with the app's files, in each skin. With
+// preview is its widget's placeholder) and with the app's files, in each skin,
+// also with the keyboard on a preview. With
 // ORVEL_WIDGET_RENDER_DIR set, the pictures are written there to be looked at.
 
 namespace {
@@ -20,7 +22,8 @@ QQuickItem *visibleNamed(QQuickItem *root, const QString &name)
     }).value(0);
 }
 
-QImage drawGallery(const char *state)
+// With `tabs`, the keyboard has moved that far into the gallery first.
+QImage drawGallery(const char *state, int tabs = 0)
 {
     ManualScheduler clock;
     WidgetBundle *bundle = WidgetPluginLoader::load({ORVEL_WIDGETS_PLUGIN});
@@ -28,6 +31,12 @@ QImage drawGallery(const char *state)
     WidgetHost host(bundle->body(), {clock, QDBusConnection(QString()), {}, false, {}});
     WidgetGallery &gallery = host.gallery();
     gallery.show();
+    if (tabs > 0) {
+        gallery.window()->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(gallery.window()));
+    }
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(gallery.window(), Qt::Key_Tab);
     const QImage picture = gallery.window()->grabWindow();
     // The Now playing preview shows the prompt only while there is nothing to show.
     QQuickItem *prompt = visibleNamed(gallery.preview(1), "promptMessage");
@@ -58,4 +67,8 @@ TEST(WidgetGalleryRender, TheGalleryDrawsThePlaceholdersAndThenTheAppsFiles)
     const QImage rivista = drawGallery("data.rivista");
     EXPECT_EQ(rivista.size(), written.size());
     EXPECT_NE(rivista, written);
+    // The keyboard's ring on the second preview, in each skin.
+    EXPECT_NE(drawGallery("data.rivista.focused", 2), rivista);
+    group.write(Skin::classico);
+    EXPECT_NE(drawGallery("data.focused", 2), written);
 }
