@@ -158,8 +158,9 @@ TEST(AutostartLoginItem, TheSwitchIsWhatTheDesktopWillDo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size());
         file.close();
         EXPECT_EQ(item.status(), expected) << text.toStdString();
-        if (const GLibReading glib(text); glib.read)
+        if (const GLibReading glib(text); glib.read) {
             EXPECT_EQ(glib.starts(), expected == Status::enabled) << text.toStdString();
+        }
     }
 }
 
@@ -241,8 +242,9 @@ TEST(AutostartLoginItem, OnlyTheWordThatStartsTheProgramMoves)
         QList<QByteArray> expected = was.exec();
         if (edited != c.before && !expected.isEmpty())
             expected[expected.indexOf(old) >= 0 ? expected.indexOf(old) : 0] = program.toUtf8();
-        if (!c.enable)
+        if (!c.enable) {
             EXPECT_EQ(is.exec(), expected) << c.before.toStdString();
+        }
     }
 }
 

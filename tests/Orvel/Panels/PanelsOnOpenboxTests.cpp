@@ -91,7 +91,7 @@ protected:
         xcb_connection_t *c = X11Server::connection();
         const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
             xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-        return reply ? reply->focus : XCB_WINDOW_NONE;
+        return reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
     }
     // Another program's window has the keyboard, and the pointer rests away from the panels.
     void keyboardInAnotherWindow(X11Server::WhiteWindow &other)
