@@ -19,50 +19,22 @@ Rectangle {
     visible: parent && parent.visualFocus === true
     Accessible.ignored: true
 
-    // A control hidden or dimmed while it has the keyboard hands it on as Tab
-    // would: the keyboard never stays on what cannot be seen or used. The ring
-    // goes along only if it showed: a click leaves none behind.
-    function handOn(control, withRing) {
-        const next = control.nextItemInFocusChain(true);
-        if (next && next !== control && next.visible && next.enabled) {
-            if (withRing)
-                KeyboardFocus.giveTo(next);
-            else
-                next.forceActiveFocus(Qt.OtherFocusReason);
-        }
-    }
-    // Qt takes the keyboard from a dimmed control before it tells of the
-    // dimming, leaving it on no control: noted as it goes, with its ring.
-    property bool dimmedWithKeyboard: false
-    property bool ringedLast: false
-
-    // Dimmed with its control, after Qt moved the keyboard.
-    onEnabledChanged: {
-        if (enabled || !dimmedWithKeyboard || !parent)
-            return;
-        dimmedWithKeyboard = false;
-        handOn(parent, ringedLast);
-    }
-
+    // A control hidden while it has the keyboard hands it on as Tab would:
+    // the keyboard never stays on what cannot be seen. The ring goes along
+    // only if it showed: a click leaves none behind.
     Connections {
         target: parent
         function onVisibleChanged() {
             const control = parent;
-            if (control && !control.visible && control.activeFocus)
-                handOn(control, control.visualFocus === true);
-        }
-        function onActiveFocusChanged() {
-            const control = parent;
-            if (!control)
-                return;
-            if (control.activeFocus)
-                ringedLast = control.visualFocus === true;
-            else if (!control.enabled)
-                dimmedWithKeyboard = true;
-        }
-        function onVisualFocusChanged() {
-            if (parent && parent.activeFocus)
-                ringedLast = parent.visualFocus === true;
+            if (control && !control.visible && control.activeFocus) {
+                const next = control.nextItemInFocusChain(true);
+                if (next && next !== control && next.visible) {
+                    if (control.visualFocus === true)
+                        KeyboardFocus.giveTo(next);
+                    else
+                        next.forceActiveFocus(Qt.OtherFocusReason);
+                }
+            }
         }
     }
 }

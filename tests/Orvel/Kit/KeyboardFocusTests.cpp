@@ -30,7 +30,9 @@ TEST(ScrollsToFocus, ScrollsTheLeastThatShowsTheItemOrItsStart)
 }
 
 // A control the pointer hid or dimmed hands the keyboard on without a ring;
-// one the keyboard hid or dimmed hands it on ringed.
+// one the keyboard hid or dimmed hands it on ringed. A hidden one hands it on
+// itself; a dimmed one Qt has already left on no control, which the window's
+// KeepsKeyboard, as every window of Orvel's has, mends.
 TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
 {
     for (const char *const gone : {"visible = false", "enabled = false"}) {
@@ -38,7 +40,8 @@ TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
             SCOPED_TRACE(std::string(gone) + (byKey ? ", by key" : ", by pointer"));
             QmlHarness harness;
             const auto view = harness.view(
-                QByteArray("import QtQuick\nimport Orvel\nItem { width: 300; height: 200\n"
+                QByteArray("import QtQuick\nimport Orvel\nItem { id: root; width: 300; height: 200\n"
+                           "  KeepsKeyboard { item: root }\n"
                            "  KitButton { objectName: 'first'; width: 80; height: 30; focusPolicy: "
                            "Qt.StrongFocus\n    FocusMark {} onClicked: ")
                     + gone
