@@ -16,20 +16,6 @@ bool inPopup(QQuickItem *item)
     return false;
 }
 
-bool ringed(QQuickItem *item)
-{
-    return item->property("visualFocus").toBool();
-}
-
-// Gives the keyboard as the one it replaces had it: with a ring after a key.
-void giveLike(QQuickItem *item, bool withRing)
-{
-    if (withRing)
-        KeyboardFocus::give(item);
-    else
-        item->forceActiveFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
 
 bool FocusedButton::pressIn(QQuickItem *scope)
@@ -95,24 +81,36 @@ void ReturnsFocus::remember()
         own = own->parentItem();
     if (!KeepsKeyboard::isControl(focused) || (own && own->isAncestorOf(focused)))
         return;
-    m_holder = focused;
-    m_holderArea = focused->mapRectToScene(focused->boundingRect());
-    m_holderRinged = ringed(focused);
+    m_holder.note(focused);
 }
 
 void ReturnsFocus::giveBack()
 {
-    if (!m_window || m_holderArea.isNull())
-        return;
     // Only where the popup left the keyboard on no control, not where a
     // press in it sent the keyboard elsewhere on purpose.
-    if (KeepsKeyboard::isControl(m_window->activeFocusItem()))
+    if (m_window && !KeepsKeyboard::isControl(m_window->activeFocusItem()))
+        m_holder.giveBack(m_window);
+}
+
+void KeyboardPlace::note(QQuickItem *item)
+{
+    control = item;
+    area = item->mapRectToScene(item->boundingRect());
+    ringed = item->property("visualFocus").toBool();
+}
+
+void KeyboardPlace::giveBack(QQuickWindow *window) const
+{
+    if (!window || area.isNull())
         return;
-    QQuickItem *to = KeepsKeyboard::isControl(m_holder)
-        ? m_holder.data()
-        : KeepsKeyboard::nearestControl(m_window, m_holderArea);
-    if (to)
-        giveLike(to, m_holderRinged);
+    QQuickItem *to
+        = KeepsKeyboard::isControl(control) ? control.data() : KeepsKeyboard::nearestControl(window, area);
+    if (!to)
+        return;
+    if (ringed)
+        KeyboardFocus::give(to);
+    else
+        to->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 bool KeepsKeyboard::isControl(QQuickItem *item)
@@ -188,7 +186,7 @@ void KeepsKeyboard::follow(QQuickWindow *window)
 {
     disconnect(m_focusChange);
     m_window = window;
-    m_last = nullptr;
+    m_last = {};
     if (window)
         m_focusChange
             = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeepsKeyboard::focusMoved);
@@ -198,11 +196,8 @@ void KeepsKeyboard::focusMoved()
 {
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     if (isControl(focused)) {
-        if (!inPopup(focused)) {
-            m_last = focused;
-            m_lastArea = focused->mapRectToScene(focused->boundingRect());
-            m_lastRinged = ringed(focused);
-        }
+        if (!inPopup(focused))
+            m_last.note(focused);
         return;
     }
     // Looked at once the change that moved it has settled: a page replaced
@@ -216,14 +211,9 @@ void KeepsKeyboard::focusMoved()
 void KeepsKeyboard::settle()
 {
     m_settling = false;
-    if (!m_window || m_lastArea.isNull())
-        return;
-    QQuickItem *focused = m_window->activeFocusItem();
-    if (isControl(focused) || inPopup(focused))
-        return;
-    QQuickItem *to = isControl(m_last) ? m_last.data() : nearestControl(m_window, m_lastArea);
-    if (to)
-        giveLike(to, m_lastRinged);
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!isControl(focused) && !inPopup(focused))
+        m_last.giveBack(m_window);
 }
 
 void KeyboardFocus::give(QQuickItem *item)

@@ -22,6 +22,19 @@ public:
     Q_INVOKABLE bool press(QQuickItem *scope) const { return pressIn(scope); }
 };
 
+// Where the keyboard stood: the control, its place in the scene and whether
+// it was ringed, to give the keyboard back to once it fell to no control.
+struct KeyboardPlace {
+    QPointer<QQuickItem> control;
+    QRectF area;
+    bool ringed = false;
+
+    void note(QQuickItem *item);
+    // The control again if it still is one, else the nearest control to where
+    // it stood, given the keyboard as it had it.
+    void giveBack(QQuickWindow *window) const;
+};
+
 // Gives the keyboard back, when a popup (a sheet, a popover) closes, to the
 // control that had it before the popup took it, ringed as it was then; as
 // desktop dialogs do, so the next Tab goes on from there.
@@ -51,9 +64,7 @@ private:
     QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
     QPointer<QQuickWindow> m_window;
-    QPointer<QQuickItem> m_holder;
-    QRectF m_holderArea;
-    bool m_holderRinged = false;
+    KeyboardPlace m_holder;
 };
 
 // Keeps a window's keyboard on a control: when the control that has it goes
@@ -87,9 +98,7 @@ private:
 
     QPointer<QQuickItem> m_item;
     QPointer<QQuickWindow> m_window;
-    QPointer<QQuickItem> m_last;
-    QRectF m_lastArea;
-    bool m_lastRinged = false;
+    KeyboardPlace m_last;
     bool m_settling = false;
     QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
