@@ -35,18 +35,12 @@ Column {
                     size: 34
                     text: Design.localized("Orvel")
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(14)
                     text: Design.localized("A little room for your music.")
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "aboutVersion"
                     topPadding: 4 // 12 below the line above with the column's spacing
                     color: page.rivista ? page.Skinned.palette.accent : page.Skinned.palette.muted
@@ -57,10 +51,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "introduction"
         width: Math.min(page.width, 600)
         color: page.Skinned.palette.text
@@ -75,18 +66,12 @@ Column {
         objectName: "privacyNotes"
         width: Math.min(page.width, 600)
         spacing: 10
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: page.Skinned.palette.text
             font: SkinFonts.system(13, "semibold")
             text: Design.localized("Your privacy")
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(12)
@@ -95,10 +80,7 @@ Column {
             lineHeight: twelve.lineSpacing + 5
             text: Design.localized("Orvel reads the current track and sends playback controls to Spotify on this Mac. Settings, shortcuts and the current playback snapshot stay on your Mac. Album artwork is downloaded directly from Spotify’s image servers. When you paste a link into an unnamed shortcut, Orvel asks Spotify’s public link service for its name. No analytics, ads or extra accounts.")
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(12)
@@ -109,10 +91,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         width: page.width
         color: page.Skinned.palette.muted
         font: SkinFonts.system(11)

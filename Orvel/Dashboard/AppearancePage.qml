@@ -26,19 +26,13 @@ Column {
             objectName: "visualEffectsHeading"
             width: parent.width
             spacing: 4
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 width: parent.width
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(15, "semibold")
                 text: Design.localized("Visual effects")
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 width: parent.width
                 color: page.Skinned.palette.muted
                 font: SkinFonts.system(12)

@@ -74,10 +74,7 @@ Item {
                         width: size
                         height: size
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    HeardText {
                         anchors.verticalCenter: parent.verticalCenter
                         color: screen.Skinned.palette.text
                         font: Typography.display(screen.metrics.brandTextSize)
@@ -105,19 +102,13 @@ Item {
                 anchors.bottomMargin: screen.metrics.sidebarBottom
                 spacing: screen.metrics.versionTop
 
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "connection"
                     color: screen.Skinned.palette.muted
                     font: SkinFonts.system(screen.metrics.captionSize)
                     text: DashboardTexts.connection(PlaybackCoordinator.availability)
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "version"
                     color: screen.Skinned.palette.muted
                     font: SkinFonts.system(screen.metrics.captionSize)

@@ -78,10 +78,7 @@ Column {
                     width: parent.width
                     text: Design.localized("Now playing")
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "trackTitle"
                     width: parent.width
                     color: card.Skinned.palette.text
@@ -94,10 +91,7 @@ Column {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "trackArtist"
                     width: parent.width
                     color: card.Skinned.palette.muted
@@ -163,19 +157,13 @@ Column {
                         width: parent.width
                         spacing: 8
                         clip: true
-                        Text {
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        HeardText {
                             color: card.Skinned.palette.text
                             font: SkinFonts.system(14)
                             text: card.trackArtist
                             maximumLineCount: 1
                         }
-                        Text {
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        HeardText {
                             color: card.Skinned.palette.muted
                             font: SkinFonts.system(14)
                             text: card.trackAlbum

@@ -33,10 +33,7 @@ Column {
             lines: 2
             text: Design.localized("Good music. More room.")
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "pageSubtitle"
             width: parent.width
             color: page.Skinned.palette.muted
@@ -112,10 +109,7 @@ Column {
         Item {
             Layout.fillWidth: true
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             Layout.alignment: Qt.AlignVCenter
             color: page.Skinned.palette.muted
             font: SkinFonts.system(10)
@@ -169,10 +163,7 @@ Column {
                 name: "display.2"
                 color: manage.lit(page.Skinned.palette.muted)
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: manage.lit(page.Skinned.palette.muted)
                 font: SkinFonts.system(11)
                 text: page.scopeCaption
@@ -180,10 +171,7 @@ Column {
             Item {
                 Layout.fillWidth: true
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: manage.lit(page.Skinned.palette.muted)
                 font: SkinFonts.system(11)
                 text: Design.localized("Manage displays")
@@ -198,10 +186,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "storageWarning"
         visible: PlaybackCoordinator.storageError
         width: page.width

@@ -14,10 +14,7 @@ Rectangle {
     border.width: 1
     border.color: Skinned.palette.rule
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, slot.width - 8)
         elide: Text.ElideRight

@@ -132,10 +132,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "loginError"
         visible: Preferences.loginError !== null
         width: page.width
@@ -145,10 +142,7 @@ Column {
         wrapMode: Text.Wrap
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "preferencesCaption"
         width: page.width
         color: page.Skinned.palette.muted

@@ -12,10 +12,7 @@ Column {
 
     spacing: 4
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "settingTitle"
         width: label.width
         color: label.Skinned.palette.text
@@ -23,10 +20,7 @@ Column {
         text: label.title
         wrapMode: Text.Wrap
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "settingDetail"
         width: label.width
         color: label.Skinned.palette.muted

@@ -14,10 +14,7 @@ Row {
 
     spacing: 10
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "switchCaption"
         anchors.verticalCenter: parent.verticalCenter
         visible: control.metrics.switchCaptions

@@ -81,10 +81,7 @@ FocusScope {
                 text: editor.model.title
                 onTextEdited: editor.model.title = text
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 objectName: "lookingUp"
                 visible: editor.model.lookingUp
                 color: editor.Skinned.palette.muted
@@ -107,10 +104,7 @@ FocusScope {
                 text: editor.model.link
                 onTextEdited: editor.model.link = text
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 width: parent.width
                 color: editor.Skinned.palette.muted
                 font: SkinFonts.system(11)
@@ -184,10 +178,7 @@ FocusScope {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "validationMessage"
             visible: editor.model.showsMessage
             width: form.width
@@ -230,10 +221,7 @@ FocusScope {
         }
     }
 
-    component FieldLabel: Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    component FieldLabel: HeardText {
         color: editor.Skinned.palette.text
         font: SkinFonts.system(12, "medium")
     }

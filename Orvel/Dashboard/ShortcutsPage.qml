@@ -86,20 +86,14 @@ Column {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 8
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     width: parent.width
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(19, "semibold")
                     text: Design.localized("Start with a favorite.")
                     wrapMode: Text.Wrap
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     width: parent.width
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(12)
@@ -224,10 +218,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "footnote"
         width: page.width
         color: page.Skinned.palette.muted

@@ -28,10 +28,7 @@ SkinCard {
         Column {
             Layout.fillWidth: true
             spacing: 5
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 objectName: "widgetsTitle"
                 width: parent.width
                 color: card.Skinned.palette.text
@@ -39,10 +36,7 @@ SkinCard {
                 text: WidgetSupport.title
                 elide: Text.ElideRight
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 objectName: "widgetsSubtitle"
                 width: parent.width
                 color: card.Skinned.palette.muted

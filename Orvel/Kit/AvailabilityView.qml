@@ -53,10 +53,7 @@ Item {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "message"
             width: column.width
             text: root.notice.message

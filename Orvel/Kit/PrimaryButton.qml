@@ -24,10 +24,7 @@ PressFeedbackStyle {
     contentItem: Row {
         spacing: control.style.spacing
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             anchors.verticalCenter: parent.verticalCenter
             color: control.lit(control.style.foreground)
             font: control.style.font

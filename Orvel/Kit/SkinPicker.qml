@@ -16,18 +16,12 @@ Column {
 
     Column {
         spacing: 4
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: picker.Skinned.palette.text
             font: SkinFonts.system(15, "semibold")
             text: picker.style.title
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: picker.Skinned.palette.muted
             font: SkinFonts.system(12)
             text: picker.style.subtitle

@@ -3,10 +3,7 @@ import Orvel
 import Orvel.Shared
 
 // A time readout in the skin's numeric face.
-Text {
-    textFormat: Text.PlainText
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
+HeardText {
     property real size: 11
     property bool emphasized: false
 

@@ -65,10 +65,7 @@ Column {
             size: 11
             color: picker.Skinned.palette.accent
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: picker.model.note === "light" ? picker.Skinned.palette.accent : picker.Skinned.palette.muted
             font: SkinFonts.system(11)
             text: picker.model.noteText

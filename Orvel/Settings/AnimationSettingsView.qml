@@ -24,18 +24,12 @@ SkinCard {
         Column {
             width: content.width
             spacing: 5
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(17, "semibold")
                 text: Design.localized("Animations")
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 width: parent.width
                 color: page.Skinned.palette.muted
                 font: SkinFonts.system(12)
@@ -79,20 +73,14 @@ SkinCard {
                             Column {
                                 Layout.fillWidth: true
                                 spacing: 3
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                HeardText {
                                     width: parent.width
                                     color: page.Skinned.palette.text
                                     font: SkinFonts.system(13, "semibold")
                                     text: featureRow.modelData.title
                                     wrapMode: Text.Wrap
                                 }
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                HeardText {
                                     width: parent.width
                                     color: page.Skinned.palette.muted
                                     font: SkinFonts.system(11)
@@ -171,10 +159,7 @@ SkinCard {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "reduceMotionNote"
             width: content.width
             visible: page.model.showsReduceMotionNote

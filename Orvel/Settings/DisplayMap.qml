@@ -76,10 +76,7 @@ Item {
                         radius: 2.5
                         color: tile.tint
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    HeardText {
                         objectName: "primaryMark"
                         visible: tile.modelData.primary
                         anchors.right: parent.right
@@ -98,10 +95,7 @@ Item {
                     y: strip.height + (room - height) / 2
                     width: parent.width
                     spacing: 0
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    HeardText {
                         id: number
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
@@ -109,10 +103,7 @@ Item {
                         font: Typography.rounded(25, 300)
                         text: Design.localized("%lld", [tile.modelData.number])
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    HeardText {
                         objectName: "displayName"
                         visible: face.room >= number.implicitHeight + implicitHeight
                         x: 4

@@ -23,19 +23,13 @@ SkinCard {
             Column {
                 Layout.fillWidth: true
                 spacing: 5
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "title"
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(16, "semibold")
                     text: Design.localized("Where Orvel appears")
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     width: parent.width
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(12)
@@ -143,10 +137,7 @@ SkinCard {
             visible: page.model.showsMenu
             width: parent.width
             spacing: 10
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(12)
                 text: Design.localized("Selected display")
@@ -181,10 +172,7 @@ SkinCard {
                 name: page.model.noteSymbol
                 color: parent.tint
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 objectName: "noteText"
                 width: parent.width - noteSymbol.width - parent.spacing
                 color: parent.tint

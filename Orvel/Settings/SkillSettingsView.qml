@@ -33,18 +33,12 @@ SkinCard {
         Column {
             width: content.width
             spacing: 5
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(17, "semibold")
                 text: Design.localized("Skill bar")
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 width: parent.width
                 color: page.Skinned.palette.muted
                 font: SkinFonts.system(12)
@@ -143,10 +137,7 @@ SkinCard {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: content.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)

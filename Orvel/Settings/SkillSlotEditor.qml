@@ -25,10 +25,7 @@ Column {
     padding: model.padding
     spacing: model.spacing
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "editorTitle"
         color: editor.Skinned.palette.text
         font: SkinFonts.system(13, "semibold")
@@ -45,10 +42,7 @@ Column {
 
         contentItem: Row {
             spacing: 5
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, editor.inner - 20)
                 elide: Text.ElideRight
@@ -93,10 +87,7 @@ Column {
         width: editor.inner
         spacing: 8
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: editor.Skinned.palette.muted
             font: SkinFonts.system(11)
             text: Design.localized("Icon")

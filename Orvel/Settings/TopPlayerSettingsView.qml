@@ -17,10 +17,7 @@ SkinCard {
     contentItem: Column {
         spacing: 19
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "title"
             width: parent.width
             color: page.Skinned.palette.text
@@ -37,20 +34,14 @@ SkinCard {
                 isOn: Preferences.dragEnabled
                 onToggled: on => Preferences.dragEnabled = on
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(13)
                 text: Design.localized("Drag the top player")
             }
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)
@@ -67,20 +58,14 @@ SkinCard {
                 isOn: Preferences.compactTranslucency
                 onToggled: on => Preferences.compactTranslucency = on
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(13)
                 text: Design.localized("Translucent when idle")
             }
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)

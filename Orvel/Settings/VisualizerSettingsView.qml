@@ -36,19 +36,13 @@ SkinCard {
             Column {
                 Layout.fillWidth: true
                 spacing: 5
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "title"
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(17, "semibold")
                     text: Design.localized("Visualizer")
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     width: parent.width
                     color: page.Skinned.palette.muted
                     font: SkinFonts.system(12)
@@ -192,10 +186,7 @@ SkinCard {
             width: parent.width
             spacing: 12
 
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(12, "medium")
                 text: Design.localized("Colors")
@@ -316,10 +307,7 @@ SkinCard {
                     isOn: page.visualizer.glow
                     onToggled: on => page.write("glow", on)
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     anchors.verticalCenter: parent.verticalCenter
                     color: page.Skinned.palette.text
                     font: SkinFonts.system(12)
@@ -342,10 +330,7 @@ SkinCard {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: parent.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)
@@ -366,10 +351,7 @@ SkinCard {
                 name: "leaf"
                 color: page.Skinned.palette.accent
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.accent
                 font: SkinFonts.system(11)
@@ -377,10 +359,7 @@ SkinCard {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "errorLine"
             visible: Preferences.appearanceError !== null
             width: parent.width

@@ -23,10 +23,7 @@ RowLayout {
 
     spacing: 16
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         Layout.preferredWidth: row.titleWidth < 0 ? implicitWidth : row.titleWidth
         color: row.Skinned.palette.text
         font: SkinFonts.system(12)
@@ -80,10 +77,7 @@ RowLayout {
         }
         FocusMark {}
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "valueText"
         Layout.preferredWidth: row.valueWidth
         horizontalAlignment: Text.AlignHCenter

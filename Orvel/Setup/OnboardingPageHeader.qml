@@ -19,10 +19,7 @@ Column {
         lines: 2
         text: header.title
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "pageSubtitle"
         width: header.width
         color: header.Skinned.palette.muted

@@ -61,10 +61,7 @@ Column {
             Item {
                 Layout.fillWidth: true
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 objectName: "connectionStatus"
                 Layout.alignment: Qt.AlignVCenter
                 color: page.flow.connected ? page.Skinned.palette.accent : page.Skinned.palette.muted
@@ -90,30 +87,21 @@ Column {
                 name: page.flow.installedSymbol
                 color: page.Skinned.palette.text
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(13)
                 text: Design.localized("Spotify on your Mac")
             }
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: page.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(13)
             text: Design.localized("macOS may ask for permission to control Spotify.")
             wrapMode: Text.Wrap
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "permissionHelp"
             visible: page.flow.showsPermissionHelp
             width: page.width

@@ -51,10 +51,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "surfacesHint"
         width: page.width
         color: page.Skinned.palette.muted
@@ -82,10 +79,7 @@ Column {
             y: 6
             width: Math.max(0, page.width - x)
             spacing: 9
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 color: page.Skinned.palette.text
                 font: SkinFonts.system(15, "semibold")
                 text: Design.localized("The top player moves with you")
@@ -96,10 +90,7 @@ Column {
                     Design.localized("In the lower half of the screen it opens upward, so you can keep it small near the bottom edge."),
                     Design.localized("To put it back, drop it at the top center or double-click it.")
                 ]
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     required property string modelData
                     width: moves.width
                     color: page.Skinned.palette.muted
@@ -115,10 +106,7 @@ Column {
         width: page.width
         topPadding: 6
         spacing: 12
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: page.Skinned.palette.text
             font: SkinFonts.system(15, "semibold")
             text: Design.localized("Visual effects")
@@ -132,10 +120,7 @@ Column {
     Column {
         width: page.width
         spacing: 12
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             color: page.Skinned.palette.text
             font: SkinFonts.system(15, "semibold")
             text: Design.localized("Animations")
@@ -144,10 +129,7 @@ Column {
             width: page.width
             compact: true
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             width: page.width
             color: page.Skinned.palette.muted
             font: SkinFonts.system(11)

@@ -164,10 +164,7 @@ Item {
                 width: parent.width - 84
                 spacing: 20
 
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "footerHint"
                     visible: view.flow.showsHint
                     Layout.alignment: Qt.AlignVCenter

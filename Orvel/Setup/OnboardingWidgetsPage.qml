@@ -24,10 +24,7 @@ Column {
     WidgetInstructions {
         width: page.width
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "widgetNote"
         visible: page.supported
         width: page.width

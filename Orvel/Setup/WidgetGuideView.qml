@@ -54,10 +54,7 @@ T.Pane {
                     lines: 2
                     text: WidgetSupport.guideTitle
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                HeardText {
                     objectName: "guideSubtitle"
                     width: parent.width
                     color: guide.Skinned.palette.muted
@@ -87,10 +84,7 @@ T.Pane {
             width: parent.width
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "widgetNote"
             visible: guide.supported
             width: parent.width

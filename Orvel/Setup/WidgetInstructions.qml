@@ -24,10 +24,7 @@ Column {
             width: instructions.width
             spacing: 12
 
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 horizontalAlignment: Text.AlignHCenter
@@ -35,10 +32,7 @@ Column {
                 font: instructions.style.numberFont
                 text: Design.localized("%lld", [index + 1])
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            HeardText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, parent.width - 18 - parent.spacing)
                 color: instructions.faded(instructions.Skinned.palette.text, 0.88)
@@ -49,10 +43,7 @@ Column {
         }
     }
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         objectName: "unsupportedParagraph"
         visible: !instructions.supported
         width: instructions.width

@@ -31,10 +31,7 @@ Item {
             Layout.preferredHeight: 23
             size: 23
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "wordMark"
             text: qsTr("Orvel")
             color: sidebar.Skinned.palette.text

@@ -4,10 +4,7 @@ import Orvel.Shared
 
 // The last failed command's message in orange; absent, taking no room,
 // while there is none.
-Text {
-    textFormat: Text.PlainText
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
+HeardText {
     property real size: 9
     // null: as many lines as it needs.
     property var lines: null

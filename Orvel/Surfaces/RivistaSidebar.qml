@@ -32,10 +32,7 @@ Item {
             Layout.preferredHeight: 22
             size: 22
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             objectName: "wordMark"
             text: qsTr("Orvel")
             color: sidebar.Skinned.palette.text

@@ -30,10 +30,7 @@ Column {
         id: header
         width: list.width
         height: Math.max(24, title.implicitHeight)
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        HeardText {
             id: title
             visible: !list.classico
             anchors.verticalCenter: parent.verticalCenter

@@ -13,10 +13,7 @@ RowLayout {
     Item {
         Layout.fillWidth: true
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    HeardText {
         text: Design.localized("On this Mac")
         color: parent.Skinned.palette.muted
         font: SkinFonts.system(10)

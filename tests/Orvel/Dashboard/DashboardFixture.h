@@ -142,7 +142,7 @@ protected:
     {
         QStringList texts;
         for (QQuickItem *child : descendants(under))
-            if (isType(child, "QQuickText") && shown(child))
+            if (child->inherits("QQuickText") && shown(child))
                 texts << child->property("text").toString();
         return texts;
     }
