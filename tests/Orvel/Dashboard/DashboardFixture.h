@@ -61,8 +61,9 @@ inline bool isType(QQuickItem *item, const char *type)
     return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type));
 }
 
-class Dashboard : public ::testing::Test {
-protected:
+// The dashboard over an app of its own, built from fakes, its owners given to
+// QML; one world a test, or a fresh one each time a walk shows the dashboard.
+struct DashboardWorld {
     TemporaryHome home;
     ManualScheduler clock;
     Defaults defaults{home.path("config/defaults.json")};
@@ -70,7 +71,6 @@ protected:
     FakeWorkspace workspace;
     FakeLoginItem login;
     RecordingAnnouncer announcer;
-    PlatformFeatures features = PlatformFeatures::current();
     std::shared_ptr<ScriptedSpotify> spotify = std::make_shared<ScriptedSpotify>(clock);
     AppRoot root{AppRoot::Outside{clock, defaults, widgets, workspace, login, announcer, spotify,
         [this] { return SharedStore(home.path("group"), home.path("support")); }, [] { return false; },
@@ -78,22 +78,20 @@ protected:
     QmlHarness harness;
     std::unique_ptr<QmlHarness::View> view;
 
-    void SetUp() override
+    DashboardWorld()
     {
         workspace.spotifyPid = 4242;
-        root.preferences().completeSetup();
         harness.provide(root.preferences());
         harness.provide(root.coordinator());
         harness.provide(root.dashboardState());
         harness.provide(root.displays());
     }
-    void TearDown() override
+    ~DashboardWorld() { close(); }
+    void close()
     {
         view.reset();
         root.coordinator().flush();
         clock.runUntilIdle();
-        PlatformFeatures::setCurrent(features);
-        EXPECT_EQ(harness.warnings(), QStringList());
     }
 
     void show(int width = 960, int height = 750)
@@ -114,18 +112,32 @@ protected:
         spotify->state = snapshot;
         root.coordinator().publish(snapshot, true);
     }
-    void escape()
-    {
-        view->window()->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
-        QTest::keyClick(view->window(), Qt::Key_Escape);
-    }
     // A saved shortcut's id.
     QUuid addShortcut(
         const QString &title, const QString &link = QStringLiteral("spotify:track:4uLU6hMCjMI75M1A2tKUQC"))
     {
         EXPECT_TRUE(root.coordinator().upsertShortcut(std::nullopt, title, link));
         return root.coordinator().shortcuts().constLast().id;
+    }
+};
+
+class Dashboard : public ::testing::Test, protected DashboardWorld {
+protected:
+    PlatformFeatures features = PlatformFeatures::current();
+
+    void SetUp() override { root.preferences().completeSetup(); }
+    void TearDown() override
+    {
+        close();
+        PlatformFeatures::setCurrent(features);
+        EXPECT_EQ(harness.warnings(), QStringList());
+    }
+
+    void escape()
+    {
+        view->window()->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        QTest::keyClick(view->window(), Qt::Key_Escape);
     }
     // Each id in its slot, the others empty.
     void setSkills(const QList<std::optional<QUuid>> &ids) { root.preferences().setSkills(SkillBar(ids)); }

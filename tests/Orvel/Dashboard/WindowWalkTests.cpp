@@ -1,10 +1,5 @@
-#include "AppRootFakes.h"
-#include "DashboardState.h"
-#include "DisplayCatalog.h"
+#include "DashboardFixture.h"
 #include "OnboardingFlow.h"
-#include "PlatformFeatures.h"
-#include "PlaybackCoordinator.h"
-#include "QmlHarness.h"
 #include "WindowWalk.h"
 
 #include <QTest>
@@ -15,39 +10,7 @@
 // every sheet their controls open. The pages and steps are the models' own,
 // so a page added later is walked too.
 namespace {
-
-// The dashboard over a fresh app each time it is shown: a press walked
-// before leaves nothing behind for the next.
-struct World : AppRootFakes {
-    std::shared_ptr<ScriptedSpotify> spotify = std::make_shared<ScriptedSpotify>(clock);
-    AppRoot root{outside(spotify)};
-    QmlHarness harness;
-    std::unique_ptr<QmlHarness::View> view;
-
-    World()
-    {
-        workspace.spotifyPid = 4242;
-        harness.provide(root.preferences());
-        harness.provide(root.coordinator());
-        harness.provide(root.dashboardState());
-        harness.provide(root.displays());
-    }
-    ~World()
-    {
-        view.reset();
-        root.coordinator().flush();
-        clock.runUntilIdle();
-    }
-    void play()
-    {
-        const PlaybackSnapshot snapshot(PlayerAvailability::ready,
-            Track("spotify:track:1", "Holocene", "Bon Iver", "Bon Iver", 337, std::nullopt, std::nullopt),
-            true, 64, 60, true, false, PlaybackCapabilities{true, true, true}, Date::now(), std::nullopt,
-            std::nullopt, std::nullopt);
-        spotify->state = snapshot;
-        root.coordinator().publish(snapshot, true);
-    }
-};
+using DashboardFixture::DashboardWorld;
 
 // One window to walk: a dashboard section, or a step of the setup.
 struct Window {
@@ -79,7 +42,9 @@ std::vector<Window> everyWindow()
 class WindowWalks : public ::testing::TestWithParam<Window> {
 protected:
     PlatformFeatures features = PlatformFeatures::current();
-    std::unique_ptr<World> world;
+    // A fresh app each time the dashboard is shown: a press walked before
+    // leaves nothing behind for the next.
+    std::unique_ptr<DashboardWorld> world;
 
     void TearDown() override
     {
@@ -90,23 +55,20 @@ protected:
     WindowWalk::Scene show(const Window &window)
     {
         world.reset();
-        world = std::make_unique<World>();
-        World &w = *world;
-        w.play();
-        w.root.coordinator().upsertShortcut(std::nullopt, "Holocene", "spotify:track:4uLU6hMCjMI75M1A2tKUQC");
-        w.root.coordinator().upsertShortcut(std::nullopt, "Bon Iver", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
+        world = std::make_unique<DashboardWorld>();
+        DashboardWorld &w = *world;
+        w.publish(PlayerAvailability::ready, true, {true, true, true});
+        w.addShortcut("Holocene");
+        w.addShortcut("Bon Iver", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
         w.root.preferences().setSkin(window.skin);
         if (window.section) {
             w.root.preferences().completeSetup();
             w.root.dashboardState().setSection(*window.section);
         } else
             w.root.preferences().restartSetup();
-        w.view
-            = w.harness.view(QmlSource(QUrl("qrc:/Orvel/Dashboard/DashboardView.qml")), {}, QSize(960, 750));
-        if (!w.view) {
-            ADD_FAILURE() << w.harness.errors().toStdString();
+        w.show();
+        if (!w.view)
             return {};
-        }
         QQuickWindow *shown = w.view->window();
         if (!window.section)
             for (int step = 0; step < window.step; ++step)
