@@ -30,7 +30,8 @@ Item {
     }
 
     // A press that removes the focused control (a shortcut's row, a page
-    // replaced, the setup's end) leaves the keyboard on the nearest control.
+    // replaced, the setup's end) leaves the keyboard on the nearest control;
+    // a sheet, popover or menu that closes gives it back to its opener.
     KeepsKeyboard {
         item: screen
     }
@@ -138,7 +139,6 @@ Item {
         // Only once the screen is in a window: a popup cannot open before.
         visible: (screen.adding || screen.editing !== null || screen.widgetGuide) && screen.Window.window !== null
         closePolicy: T.Popup.CloseOnEscape
-        readonly property ReturnsFocus giver: ReturnsFocus { popup: sheet }
         // The dashboard moves into a new window after each closing, and a popup
         // closes when it leaves its window; that close is nobody's answer, so
         // the sheet keeps its state and opens again in the new window.

@@ -35,84 +35,6 @@ bool FocusedButton::pressIn(QQuickItem *scope)
     return true;
 }
 
-void ReturnsFocus::setPopup(QObject *popup)
-{
-    if (m_popup == popup)
-        return;
-    if (m_popup)
-        disconnect(m_popup, nullptr, this, nullptr);
-    m_popup = popup;
-    if (popup) {
-        connect(popup, SIGNAL(parentChanged()), this, SLOT(follow()));
-        connect(popup, SIGNAL(closed()), this, SLOT(giveBack()));
-    }
-    follow();
-    emit popupChanged();
-}
-
-void ReturnsFocus::follow()
-{
-    // The popup's owner may come into its window (or move to another) after
-    // the popup is made: follow the owner's window, not the one it had.
-    auto *parent = m_popup ? m_popup->property("parent").value<QQuickItem *>() : nullptr;
-    if (parent != m_parent) {
-        disconnect(m_windowChange);
-        m_parent = parent;
-        if (parent)
-            m_windowChange = connect(parent, &QQuickItem::windowChanged, this, &ReturnsFocus::follow);
-    }
-    QQuickWindow *window = parent ? parent->window() : nullptr;
-    if (window == m_window)
-        return;
-    disconnect(m_focusChange);
-    m_window = window;
-    if (window)
-        m_focusChange = connect(window, &QQuickWindow::activeFocusItemChanged, this, &ReturnsFocus::remember);
-    remember();
-}
-
-void ReturnsFocus::remember()
-{
-    // Only a control outside this popup: the scopes the keyboard passes
-    // through on its way in and out are no place to give it back to.
-    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    auto *own = m_popup ? m_popup->property("contentItem").value<QQuickItem *>() : nullptr;
-    while (own && !own->inherits("QQuickPopupItem"))
-        own = own->parentItem();
-    if (!KeepsKeyboard::isControl(focused) || (own && own->isAncestorOf(focused)))
-        return;
-    m_holder.note(focused);
-}
-
-void ReturnsFocus::giveBack()
-{
-    // Only where the popup left the keyboard on no control, not where a
-    // press in it sent the keyboard elsewhere on purpose.
-    if (m_window && !KeepsKeyboard::isControl(m_window->activeFocusItem()))
-        m_holder.giveBack(m_window);
-}
-
-void KeyboardPlace::note(QQuickItem *item)
-{
-    control = item;
-    area = item->mapRectToScene(item->boundingRect());
-    ringed = item->property("visualFocus").toBool();
-}
-
-void KeyboardPlace::giveBack(QQuickWindow *window) const
-{
-    if (!window || area.isNull())
-        return;
-    QQuickItem *to
-        = KeepsKeyboard::isControl(control) ? control.data() : KeepsKeyboard::nearestControl(window, area);
-    if (!to)
-        return;
-    if (ringed)
-        KeyboardFocus::give(to);
-    else
-        to->forceActiveFocus(Qt::OtherFocusReason);
-}
-
 bool KeepsKeyboard::isControl(QQuickItem *item)
 {
     if (!item || !item->window() || item == item->window()->contentItem() || !item->activeFocusOnTab()
@@ -186,7 +108,7 @@ void KeepsKeyboard::follow(QQuickWindow *window)
 {
     disconnect(m_focusChange);
     m_window = window;
-    m_last = {};
+    m_last = nullptr;
     if (window)
         m_focusChange
             = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeepsKeyboard::focusMoved);
@@ -196,8 +118,11 @@ void KeepsKeyboard::focusMoved()
 {
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     if (isControl(focused)) {
-        if (!inPopup(focused))
-            m_last.note(focused);
+        if (!inPopup(focused)) {
+            m_last = focused;
+            m_lastArea = focused->mapRectToScene(focused->boundingRect());
+            m_lastRinged = focused->property("visualFocus").toBool();
+        }
         return;
     }
     // Looked at once the change that moved it has settled: a page replaced
@@ -212,8 +137,15 @@ void KeepsKeyboard::settle()
 {
     m_settling = false;
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (!isControl(focused) && !inPopup(focused))
-        m_last.giveBack(m_window);
+    if (!m_window || m_lastArea.isNull() || isControl(focused) || inPopup(focused))
+        return;
+    QQuickItem *to = isControl(m_last) ? m_last.data() : nearestControl(m_window, m_lastArea);
+    if (!to)
+        return;
+    if (m_lastRinged)
+        KeyboardFocus::give(to);
+    else
+        to->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void KeyboardFocus::give(QQuickItem *item)

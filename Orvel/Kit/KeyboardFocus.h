@@ -22,55 +22,11 @@ public:
     Q_INVOKABLE bool press(QQuickItem *scope) const { return pressIn(scope); }
 };
 
-// Where the keyboard stood: the control, its place in the scene and whether
-// it was ringed, to give the keyboard back to once it fell to no control.
-struct KeyboardPlace {
-    QPointer<QQuickItem> control;
-    QRectF area;
-    bool ringed = false;
-
-    void note(QQuickItem *item);
-    // The control again if it still is one, else the nearest control to where
-    // it stood, given the keyboard as it had it.
-    void giveBack(QQuickWindow *window) const;
-};
-
-// Gives the keyboard back, when a popup (a sheet, a popover) closes, to the
-// control that had it before the popup took it, ringed as it was then; as
-// desktop dialogs do, so the next Tab goes on from there.
-//     T.Popup { id: sheet; readonly property ReturnsFocus giver: ReturnsFocus { popup: sheet } }
-class ReturnsFocus : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QObject *popup READ popup WRITE setPopup NOTIFY popupChanged)
-
-public:
-    using QObject::QObject;
-    QObject *popup() const { return m_popup; }
-    void setPopup(QObject *popup);
-
-signals:
-    void popupChanged();
-
-private slots:
-    void follow();
-    void giveBack();
-
-private:
-    void remember();
-
-    QPointer<QObject> m_popup;
-    QPointer<QQuickItem> m_parent;
-    QMetaObject::Connection m_windowChange;
-    QMetaObject::Connection m_focusChange;
-    QPointer<QQuickWindow> m_window;
-    KeyboardPlace m_holder;
-};
-
 // Keeps a window's keyboard on a control: when the control that has it goes
-// (a press removed its row or replaced its page) and the keyboard falls to
-// no control, it moves to the showing control nearest to where the old one
-// stood, ringed if that one was.
+// (a press removed its row or replaced its page, it was hidden or dimmed) or
+// a popup that had it closes, and the keyboard falls to no control, it goes
+// back to the last control outside popups that had it, or to the showing
+// control nearest to where that one stood, ringed if that one was.
 //     Item { id: screen; KeepsKeyboard { item: screen } }
 class KeepsKeyboard : public QObject {
     Q_OBJECT
@@ -98,7 +54,11 @@ private:
 
     QPointer<QQuickItem> m_item;
     QPointer<QQuickWindow> m_window;
-    KeyboardPlace m_last;
+    // The last control outside popups that had the keyboard, where it stood,
+    // and whether it was ringed.
+    QPointer<QQuickItem> m_last;
+    QRectF m_lastArea;
+    bool m_lastRinged = false;
     bool m_settling = false;
     QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;

@@ -17,7 +17,6 @@ T.Menu {
     margins: 8
     font: PopupStyle.menuFont(false)
     delegate: SkinMenuItem {}
-    readonly property ReturnsFocus giver: ReturnsFocus { popup: menu }
 
     contentItem: ListView {
         Skinned.owner: menu.parent

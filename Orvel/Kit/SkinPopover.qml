@@ -18,7 +18,6 @@ T.Popup {
     padding: 0
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-    readonly property ReturnsFocus giver: ReturnsFocus { popup: popover }
 
     background: PopupGround {
         Skinned.owner: popover.parent

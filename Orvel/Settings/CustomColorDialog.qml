@@ -34,7 +34,6 @@ T.Popup {
     implicitWidth: 320
     implicitHeight: implicitContentHeight
     closePolicy: T.Popup.CloseOnEscape
-    readonly property ReturnsFocus giver: ReturnsFocus { popup: dialog }
     onAboutToShow: {
         picker.color = selectedColor;
         hexField.text = picker.hex;

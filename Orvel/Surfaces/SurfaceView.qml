@@ -31,7 +31,8 @@ Item {
     Keys.onEscapePressed: if (surface.model) surface.model.dismiss()
 
     // A shortcut's row removed from its menu while it has the keyboard leaves
-    // the keyboard on the nearest control, not on nothing.
+    // the keyboard on the nearest control, not on nothing; a closed menu
+    // gives it back to its opener.
     KeepsKeyboard {
         item: surface
     }

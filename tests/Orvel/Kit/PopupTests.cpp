@@ -82,8 +82,8 @@ TEST(Popups, EscapeGivesTheKeyboardBackToTheOpener)
         SCOPED_TRACE(popup[0]);
         QmlHarness harness;
         const auto view
-            = harness.view(QByteArray("import QtQuick\nimport Orvel\nItem { width: 300; height: 300\n"
-                                      "  function show() { ")
+            = harness.view(QByteArray("import QtQuick\nimport Orvel\nItem { id: root; width: 300; height: 300\n"
+                                      "  KeepsKeyboard { item: root }\n  function show() { ")
                     + popup[1]
                     + " }\n  KitButton { id: opener; text: 'Open'; width: 80; height: 30; focusPolicy: "
                       "Qt.StrongFocus }\n  "
