@@ -81,14 +81,14 @@ TEST(Popups, EscapeGivesTheKeyboardBackToTheOpener)
     for (const auto &popup : popups) {
         SCOPED_TRACE(popup[0]);
         QmlHarness harness;
-        const auto view
-            = harness.view(QByteArray("import QtQuick\nimport Orvel\nItem { id: root; width: 300; height: 300\n"
-                                      "  KeepsKeyboard { item: root }\n  function show() { ")
-                    + popup[1]
-                    + " }\n  KitButton { id: opener; text: 'Open'; width: 80; height: 30; focusPolicy: "
-                      "Qt.StrongFocus }\n  "
-                    + popup[0] + " }",
-                {}, QSize(300, 300));
+        const auto view = harness.view(
+            QByteArray("import QtQuick\nimport Orvel\nItem { id: root; width: 300; height: 300\n"
+                       "  KeepsKeyboard { item: root }\n  function show() { ")
+                + popup[1]
+                + " }\n  KitButton { id: opener; text: 'Open'; width: 80; height: 30; focusPolicy: "
+                  "Qt.StrongFocus }\n  "
+                + popup[0] + " }",
+            {}, QSize(300, 300));
         ASSERT_TRUE(view) << harness.errors().toStdString();
         view->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
