@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -100,8 +101,10 @@ TEST(WaylandHarnessOnWayland, AWaylandWindowGoesFullScreenAndBackOnRequest)
 // was last seen over an X window.
 TEST(WaylandHarnessOnWayland, AnXWindowSeesThePointerLeaveOntoWaylandAndComeBack)
 {
+    // Smaller than xlogo, so that a compositor stacking the new X window
+    // under it still leaves part of xlogo showing.
     WaylandTestClient wayland;
-    ASSERT_TRUE(wayland.showWindow());
+    ASSERT_TRUE(wayland.showWindow({QStringLiteral("--size"), QStringLiteral("160x120")}));
     // xlogo: a Qt window of this test under KWin 5.27 keeps the X pointer
     // once it has it (moves off it reach XWayland neither as a Leave nor as
     // motion), which is for the app's own tests to pin down.
@@ -121,19 +124,27 @@ TEST(WaylandHarnessOnWayland, AnXWindowSeesThePointerLeaveOntoWaylandAndComeBack
     // The compositor places the window once it has its first frame. XWayland
     // learns where the pointer is only over its own surfaces, so once it
     // reports the point the pointer was moved to, the pointer is over xlogo.
+    // The middle first, then near each corner in turn, for where the Wayland
+    // window lies over it.
     QRect area;
+    QPoint inside;
+    int tries = 0;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             area = rootGeometry(window.window());
-            return WaylandTestClient::movePointer(area.center())
-                && QTest::qWaitFor([&] { return QCursor::pos() == area.center(); }, 200);
+            const QPoint candidates[]
+                = {area.center(), area.topLeft() + QPoint(20, 20), area.topRight() + QPoint(-20, 20),
+                    area.bottomLeft() + QPoint(20, -20), area.bottomRight() + QPoint(-20, -20)};
+            inside = candidates[tries++ % std::size(candidates)];
+            return WaylandTestClient::movePointer(inside)
+                && QTest::qWaitFor([&] { return QCursor::pos() == inside; }, 200);
         },
         BoundMs));
     ASSERT_EQ(rootGeometry(window.window()), area);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // On sway the two windows tile the output side by side, so a point beside
     // the X window lies on the Wayland one.
-    const QPoint beside(area.left() > 20 ? 10 : screen.right() - 10, area.center().y());
+    const QPoint beside(area.left() > 20 ? 10 : screen.right() - 10, inside.y());
     ASSERT_FALSE(area.contains(beside));
 
     ASSERT_TRUE(WaylandTestClient::movePointer(beside));
@@ -141,7 +152,7 @@ TEST(WaylandHarnessOnWayland, AnXWindowSeesThePointerLeaveOntoWaylandAndComeBack
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.leaves == leaves + 1; }, BoundMs));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const QPoint over = area.center() + QPoint(round * 3, 0);
+        const QPoint over = inside + QPoint(round * 3, 0);
         const int enters = window.enters;
         const int leaves = window.leaves;
         ASSERT_TRUE(WaylandTestClient::movePointer(over));
