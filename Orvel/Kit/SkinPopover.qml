@@ -6,7 +6,7 @@ import Orvel.Shared
 // A small panel that opens beside the item it belongs to, on the popup
 // ground and in that item's skin. It takes the keys while open, so Escape
 // closes it, as does a press outside.
-//     SkinPopover { id: popover; y: tile.height + 8; SomeEditor {} }
+//     SkinPopover { id: popover; y: tile.height + 8; title: "…"; SomeEditor {} }
 T.Popup {
     id: popover
 
@@ -18,6 +18,13 @@ T.Popup {
     padding: 0
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    // What a reader hears the popover called as the keyboard comes into it.
+    property string title
+    // Qt hands a popup's own name to the item a reader meets only as a reader
+    // starts: that item takes the title itself.
+    onTitleChanged: contentItem.parent.Accessible.name = title
+    Component.onCompleted: contentItem.parent.Accessible.name = title
 
     background: PopupGround {
         Skinned.owner: popover.parent

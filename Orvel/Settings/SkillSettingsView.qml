@@ -127,8 +127,10 @@ SkinCard {
                         y: tile.height + 8
                         // A dismissal closes only this slot, never one opened since.
                         onClosed: page.model.dismissed(tile.index)
+                        title: slotEditor.model.title
 
                         SkillSlotEditor {
+                            id: slotEditor
                             index: tile.index
                             onNewShortcut: page.model.startNewShortcut(tile.index)
                         }

@@ -1029,7 +1029,7 @@ TEST_F(ReaderOnOpenbox, TheTitleIsHeardFoldedAndOpenPressesReachSpotifyAndASwitc
 }
 
 // What a reader hears of the dashboard's texts and of the widget gallery: the
-// shortcut sheet's fields by their labels, its title and its complaint, the
+// shortcut sheet by its title, its fields by their labels and its complaint, the
 // Overview's track, connection and version, and each gallery preview as one
 // button that adds its widget, with none of the preview's own controls.
 TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButtonThatAddsIt)
@@ -1098,10 +1098,41 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
         },
         *window))
         << reader->heard();
+    // A sheet or popover is heard by its title as the keyboard comes into it.
+    const auto dialogNamed = [&](const QString &name) {
+        return shownWhere(
+            [&](const Node &node) {
+                return reader->role(node) == uint(Atspi::Role::dialog) && reader->name(node) == name;
+            },
+            *window);
+    };
+    EXPECT_TRUE(dialogNamed("Add shortcut")) << reader->heard();
     EXPECT_FALSE(reader->shownNamed(missing, *window));
     ASSERT_TRUE(reader->press(*save));
     EXPECT_TRUE(eventually([&] { return reader->shownNamed(missing, *window).has_value(); }))
         << reader->heard();
+    // A skill slot's popover, once the sheet is cancelled.
+    std::optional<Node> cancel = reader->shownNamed("Cancel", *window);
+    ASSERT_TRUE(cancel && reader->press(*cancel));
+    std::optional<Node> slot;
+    ASSERT_TRUE(eventually([&] {
+        return (slot = reader->shownNamed("Empty skill slot 1", *window)).has_value();
+    })) << reader->heard();
+    ASSERT_TRUE(reader->press(*slot));
+    EXPECT_TRUE(eventually([&] { return dialogNamed("Skill slot 1"); })) << reader->heard();
+    // The visualizer's custom colour dialog, by buttons a reader reaches below the page's fold too.
+    for (const QString &name : {"Appearance", "Custom", "Custom color"}) {
+        const auto button = [&]() -> std::optional<Node> {
+            for (const Node &node : reader->tree(*window))
+                if (reader->role(node) == uint(Atspi::Role::pushButton) && reader->name(node) == name)
+                    return node;
+            return std::nullopt;
+        };
+        std::optional<Node> control;
+        ASSERT_TRUE(eventually([&] { return (control = button()).has_value(); })) << name.toStdString();
+        ASSERT_TRUE(reader->press(*control));
+    }
+    EXPECT_TRUE(eventually([&] { return dialogNamed("Custom color"); })) << reader->heard();
 
     // The gallery: four previews, each one button with nothing inside, and
     // no control of a widget's own.
