@@ -739,6 +739,15 @@ void SurfaceWindow::menuEnded()
     const Point pointer = m_services.screens->pointer();
     if (m_crossing == Crossing::leaveHeld && !m_panel->reaches(pointer))
         left(pointer, Crossing::unseen);
+    // A leave the menu's coming brought and that was taken (the pointer had just moved) does not stand when
+    // the menu ends over the open panel: the entry told as the menu goes brings no move.
+    const bool leaveTaken = m_crossing == Crossing::unseen || m_crossing == Crossing::leaveStood
+        || m_crossing == Crossing::entryUnconfirmed;
+    if (leaveTaken && !m_services.screens->seesPointerEverywhere() && m_model->isExpanded()
+        && !m_model->hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer)) {
+        become(Crossing::leaveHeld, "the app's menu ended over the open panel");
+        m_model->hover(true);
+    }
     // Ending the interaction re-runs hover, so a panel the pointer left folds after the leave delay.
     m_model->setInteracting(false);
 }

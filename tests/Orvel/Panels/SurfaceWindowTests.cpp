@@ -893,6 +893,20 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
             behindAFullScreenWindow(true)},
         {"the app's menu ended off the player", player, xwayland, true, 1, menuEnds(true)},
         {"the app's menu ended over the player", player, xwayland, false, 1, menuEnds(false)},
+        // Right-clicked just after a move: the menu's leave is taken, yet the menu ends over the player.
+        {"the app's menu, opened right after a move, ended over the player", player, xwayland, false, 1,
+            [&](Point) {
+                run(1);
+                const Rect open = window->panel().frame();
+                panel->movePointer({open.midX(), open.midY() - 20});
+                run(0.05);
+                emit menus.began();
+                tell(false);
+                run(2);
+                emit menus.ended();
+                run(0);
+                tell(true);
+            }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
