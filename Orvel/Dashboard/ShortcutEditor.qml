@@ -28,8 +28,14 @@ FocusScope {
     Component.onDestruction: model.cancelLookup()
 
     // Return presses the focused button; elsewhere it saves.
-    Keys.onReturnPressed: if (!FocusedButton.press(editor)) model.save()
-    Keys.onEnterPressed: if (!FocusedButton.press(editor)) model.save()
+    Keys.onReturnPressed: event => {
+        if (!FocusedButton.press(editor, event))
+            model.save();
+    }
+    Keys.onEnterPressed: event => {
+        if (!FocusedButton.press(editor, event))
+            model.save();
+    }
     Keys.onEscapePressed: model.cancel()
 
     SurfaceGround {

@@ -7,8 +7,9 @@
 
 // What the keyboard does in a dialog: Return and Enter press the button
 // that has the focus, as on the desktop; only with no button focused do they
-// go to the dialog's default.
-//     Keys.onReturnPressed: if (!FocusedButton.press(dialog)) dialog.accept()
+// go to the dialog's default. A key held down acts once: given its event,
+// press() takes each repeat and presses nothing, so neither does the default.
+//     Keys.onReturnPressed: if (!FocusedButton.press(dialog, event)) dialog.accept()
 class FocusedButton : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -19,7 +20,11 @@ public:
     // Presses the focused button inside `scope` as Space would (a switch
     // flips, a button clicks); false when the focus is on no enabled button there.
     static bool pressIn(QQuickItem *scope);
-    Q_INVOKABLE bool press(QQuickItem *scope) const { return pressIn(scope); }
+    // `key`: the QML key event, whose repeats press nothing and count as handled.
+    Q_INVOKABLE bool press(QQuickItem *scope, QObject *key = nullptr) const
+    {
+        return (key && key->property("isAutoRepeat").toBool()) || pressIn(scope);
+    }
 };
 
 // Keeps a window's keyboard on a control: when the control that has it goes

@@ -14,6 +14,6 @@ T.AbstractButton {
 
     // Return and keypad Enter press the focused button as Space does, as on
     // GNOME and KDE; a dialog's default never takes them from it.
-    Keys.onReturnPressed: event => event.accepted = FocusedButton.press(kitButton)
-    Keys.onEnterPressed: event => event.accepted = FocusedButton.press(kitButton)
+    Keys.onReturnPressed: event => event.accepted = FocusedButton.press(kitButton, event)
+    Keys.onEnterPressed: event => event.accepted = FocusedButton.press(kitButton, event)
 }

@@ -33,8 +33,8 @@ T.Popup {
         id: content
         Skinned.owner: popover.parent
         // Return presses the focused button, as in a dialog.
-        Keys.onReturnPressed: event => event.accepted = FocusedButton.press(content)
-        Keys.onEnterPressed: event => event.accepted = FocusedButton.press(content)
+        Keys.onReturnPressed: event => event.accepted = FocusedButton.press(content, event)
+        Keys.onEnterPressed: event => event.accepted = FocusedButton.press(content, event)
         implicitWidth: popover.contentChildren.length === 1 ? popover.contentChildren[0].implicitWidth : 0
         implicitHeight: popover.contentChildren.length === 1 ? popover.contentChildren[0].implicitHeight : 0
     }

@@ -88,8 +88,8 @@ Item {
         Accessible.onPressAction: ask()
         Accessible.onToggleAction: ask()
         // Return and keypad Enter flip it as Space does, as every kit button.
-        Keys.onReturnPressed: event => event.accepted = FocusedButton.press(platform)
-        Keys.onEnterPressed: event => event.accepted = FocusedButton.press(platform)
+        Keys.onReturnPressed: event => event.accepted = FocusedButton.press(platform, event)
+        Keys.onEnterPressed: event => event.accepted = FocusedButton.press(platform, event)
 
         onToggled: {
             const requested = checked;

@@ -53,8 +53,14 @@ T.Popup {
         implicitHeight: column.implicitHeight + 2 * column.y
         focus: true
 
-        Keys.onReturnPressed: if (!FocusedButton.press(content)) dialog.accept()
-        Keys.onEnterPressed: if (!FocusedButton.press(content)) dialog.accept()
+        Keys.onReturnPressed: event => {
+            if (!FocusedButton.press(content, event))
+                dialog.accept();
+        }
+        Keys.onEnterPressed: event => {
+            if (!FocusedButton.press(content, event))
+                dialog.accept();
+        }
 
         SurfaceGround {
             anchors.fill: parent

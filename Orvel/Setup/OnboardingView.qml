@@ -24,9 +24,10 @@ Item {
     }
 
     // Return presses the focused button; with none focused, the primary
-    // button where it is the default action.
+    // button where it is the default action. Held down, once.
     Shortcut {
         sequences: ["Return", "Enter"]
+        autoRepeat: false
         enabled: view.visible
         onActivated: {
             if (!FocusedButton.press(view) && view.flow.returnActivates)

@@ -33,8 +33,8 @@ T.Pane {
     }
 
     // No default: Return presses only a focused button.
-    Keys.onReturnPressed: event => event.accepted = FocusedButton.press(guide)
-    Keys.onEnterPressed: event => event.accepted = FocusedButton.press(guide)
+    Keys.onReturnPressed: event => event.accepted = FocusedButton.press(guide, event)
+    Keys.onEnterPressed: event => event.accepted = FocusedButton.press(guide, event)
 
     contentItem: Column {
         spacing: 20

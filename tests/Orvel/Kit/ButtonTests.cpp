@@ -273,3 +273,51 @@ TEST(KitButton, AReadersPressClicksOnlyAButtonThatCouldBeClicked)
         EXPECT_EQ(button->property("clicks").toInt(), clicks) << name;
     }
 }
+
+// A key held down on a kit button presses it once: its repeats press nothing
+// more, nor, once the press took the keyboard into a sheet, the sheet's default.
+TEST(KitButton, AKeyHeldDownPressesOnce)
+{
+    QmlHarness harness;
+    const auto view = harness.view(R"(
+        import QtQuick
+        import Orvel
+        Column {
+            property int saves: 0
+            component Counted: KitButton { property int clicks: 0; width: 20; height: 20; onClicked: clicks++ }
+            Counted { objectName: "plain" }
+            Counted { objectName: "opener"; onClicked: field.forceActiveFocus() }
+            FocusScope {
+                id: sheet
+                width: 20; height: 20
+                Keys.onReturnPressed: event => { if (!FocusedButton.press(sheet, event)) saves++; }
+                TextInput { id: field; width: 20; height: 20 }
+            }
+        })");
+    ASSERT_TRUE(view) << harness.errors().toStdString();
+    QWindow *window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const struct {
+        const char *button;
+        Qt::Key key;
+    } rows[] = {{"plain", Qt::Key_Return}, {"plain", Qt::Key_Enter}, {"plain", Qt::Key_Space},
+        {"opener", Qt::Key_Return}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.button) + " " + QKeySequence(row.key).toString().toStdString());
+        auto *button = view->item()->findChild<QQuickItem *>(row.button);
+        ASSERT_TRUE(button);
+        button->setProperty("clicks", 0);
+        view->item()->setProperty("saves", 0);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        const Qt::KeyboardModifiers modifiers
+            = row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        const QString text = row.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        // Down, three repeats as X tells them (presses only), up.
+        for (int press = 0; press < 4; ++press)
+            QTest::simulateEvent(window, true, row.key, modifiers, text, press > 0);
+        QTest::simulateEvent(window, false, row.key, modifiers, text, false);
+        EXPECT_EQ(button->property("clicks").toInt(), 1);
+        EXPECT_EQ(view->item()->property("saves").toInt(), 0);
+    }
+}

@@ -261,13 +261,20 @@ TEST_F(SetupViews, OnTheSpotifyStepReturnStartsNothingAndMissingSpotifyStillOffe
     EXPECT_TRUE(shown(item("automationLink")));
 }
 
-// On a focused footer button Return presses it, not the default.
+// On a focused footer button Return presses it, not the default; held down, once.
 TEST_F(SetupViews, ReturnPressesTheFocusedFooterButton)
 {
-    const std::pair<const char *, int> cases[] = {{"setUpLaterButton", 2}, {"backButton", 0}};
-    for (const auto &[button, step] : cases) {
+    const struct {
+        const char *button;
+        PlayerAvailability spotify;
+        int step;
+        int repeats;
+    } cases[] = {{"setUpLaterButton", PlayerAvailability::notRunning, 2, 0},
+        {"backButton", PlayerAvailability::notRunning, 0, 0},
+        {"primaryButton", PlayerAvailability::ready, 2, 3}};
+    for (const auto &[button, spotify, step, repeats] : cases) {
         SCOPED_TRACE(button);
-        publish(PlayerAvailability::notRunning);
+        publish(spotify);
         root.preferences().restartSetup();
         showDashboard();
         click("primaryButton");
@@ -275,7 +282,11 @@ TEST_F(SetupViews, ReturnPressesTheFocusedFooterButton)
         view->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
         item(button)->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(view->window(), Qt::Key_Return);
+        // Down, its repeats as X tells them (presses only), up.
+        for (int press = 0; press <= repeats; ++press)
+            QTest::simulateEvent(view->window(), true, Qt::Key_Return, {}, QStringLiteral("\r"), press > 0);
+        QTest::simulateEvent(view->window(), false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+        ASSERT_TRUE(flow());
         EXPECT_EQ(flow()->property("step").toInt(), step);
     }
 }
