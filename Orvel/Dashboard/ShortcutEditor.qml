@@ -324,6 +324,8 @@ FocusScope {
                     Accessible.name: modelData.label
                     Accessible.checkable: true
                     Accessible.checked: chosen
+                    // Heard as the icons are: a reader starting makes the segment a plain button again.
+                    Accessible.description: chosen ? Design.localized("Selected") : Design.localized("Not selected")
                     onClicked: picker.choose(index)
 
                     background: Rectangle {

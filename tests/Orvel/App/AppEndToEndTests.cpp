@@ -1107,6 +1107,13 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
             *window);
     };
     EXPECT_TRUE(dialogNamed("Add shortcut")) << reader->heard();
+    // The skill slot it offers, as chosen.
+    EXPECT_TRUE(shownWhere(
+        [&](const Node &node) {
+            return reader->name(node) == "No slot" && reader->text(node, "Description") == "Selected";
+        },
+        *window))
+        << reader->heard();
     EXPECT_FALSE(reader->shownNamed(missing, *window));
     ASSERT_TRUE(reader->press(*save));
     EXPECT_TRUE(eventually([&] { return reader->shownNamed(missing, *window).has_value(); }))
