@@ -1128,7 +1128,7 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
     ASSERT_TRUE(reader->press(*slot));
     EXPECT_TRUE(eventually([&] { return dialogNamed("Skill slot 1"); })) << reader->heard();
     // The visualizer's custom colour dialog, by buttons a reader reaches below the page's fold too.
-    for (const QString &name : {"Appearance", "Custom", "Custom color"}) {
+    for (const QString name : {"Appearance", "Custom", "Custom color"}) {
         const auto button = [&]() -> std::optional<Node> {
             for (const Node &node : reader->tree(*window))
                 if (reader->role(node) == uint(Atspi::Role::pushButton) && reader->name(node) == name)
