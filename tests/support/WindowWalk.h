@@ -18,7 +18,7 @@
 // A window walked as a keyboard user and a screen reader's user walk it: Tab
 // and Shift+Tab round it, each control the keyboard reaches showing and
 // ringed; Return, keypad Enter and Space press each button as a click does,
-// and so does a reader's Press; a sheet a press opens is walked the same way
+// once even held down, and so does a reader's Press; a sheet a press opens is walked the same way
 // and gives the keyboard back to its opener when it closes; every control
 // the reader hears has a name, every text on screen is heard.
 //
@@ -286,13 +286,22 @@ inline void checkGivenBack(const Scene &scene, const std::string &when)
 }
 
 // Presses a key as the keyboard does, then lets what it queued run (no
-// time passes: only posted work).
+// time passes: only posted work). Return, keypad Enter and Space are held
+// long enough to repeat twice, which X tells as presses only: one press all
+// the same.
 inline void key(QQuickWindow *window, Qt::Key key)
 {
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier
         : key == Qt::Key_Enter                                     ? Qt::KeypadModifier
                                                                    : Qt::NoModifier;
-    QTest::keyClick(window, key, modifiers);
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
+        QTest::keyClick(window, key, modifiers);
+    } else {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        for (int press = 0; press < 3; ++press)
+            QTest::simulateEvent(window, true, key, modifiers, text, press > 0);
+        QTest::simulateEvent(window, false, key, modifiers, text, false);
+    }
     QCoreApplication::processEvents();
 }
 

@@ -274,9 +274,10 @@ TEST(KitButton, AReadersPressClicksOnlyAButtonThatCouldBeClicked)
     }
 }
 
-// A key held down on a kit button presses it once: its repeats press nothing
-// more, nor, once the press took the keyboard into a sheet, the sheet's default.
-TEST(KitButton, AKeyHeldDownPressesOnce)
+// A Return held down on a button that opens a sheet presses it once, and its
+// repeats do not reach the sheet's default either. (That every button of every
+// window presses once held down, the window walks check.)
+TEST(KitButton, AReturnHeldDownOnAnOpenerLeavesTheSheetAlone)
 {
     QmlHarness harness;
     const auto view = harness.view(R"(
@@ -284,9 +285,8 @@ TEST(KitButton, AKeyHeldDownPressesOnce)
         import Orvel
         Column {
             property int saves: 0
-            component Counted: KitButton { property int clicks: 0; width: 20; height: 20; onClicked: clicks++ }
-            Counted { objectName: "plain" }
-            Counted { objectName: "opener"; onClicked: field.forceActiveFocus() }
+            KitButton { objectName: "opener"; property int clicks: 0; width: 20; height: 20
+                        onClicked: { clicks++; field.forceActiveFocus() } }
             FocusScope {
                 id: sheet
                 width: 20; height: 20
@@ -298,26 +298,13 @@ TEST(KitButton, AKeyHeldDownPressesOnce)
     QWindow *window = view->window();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const struct {
-        const char *button;
-        Qt::Key key;
-    } rows[] = {{"plain", Qt::Key_Return}, {"plain", Qt::Key_Enter}, {"plain", Qt::Key_Space},
-        {"opener", Qt::Key_Return}};
-    for (const auto &row : rows) {
-        SCOPED_TRACE(std::string(row.button) + " " + QKeySequence(row.key).toString().toStdString());
-        auto *button = view->item()->findChild<QQuickItem *>(row.button);
-        ASSERT_TRUE(button);
-        button->setProperty("clicks", 0);
-        view->item()->setProperty("saves", 0);
-        button->forceActiveFocus(Qt::TabFocusReason);
-        const Qt::KeyboardModifiers modifiers
-            = row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        const QString text = row.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-        // Down, three repeats as X tells them (presses only), up.
-        for (int press = 0; press < 4; ++press)
-            QTest::simulateEvent(window, true, row.key, modifiers, text, press > 0);
-        QTest::simulateEvent(window, false, row.key, modifiers, text, false);
-        EXPECT_EQ(button->property("clicks").toInt(), 1);
-        EXPECT_EQ(view->item()->property("saves").toInt(), 0);
-    }
+    auto *opener = view->item()->findChild<QQuickItem *>("opener");
+    ASSERT_TRUE(opener);
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    // Down, three repeats as X tells them (presses only), up.
+    for (int press = 0; press < 4; ++press)
+        QTest::simulateEvent(window, true, Qt::Key_Return, {}, QStringLiteral("\r"), press > 0);
+    QTest::simulateEvent(window, false, Qt::Key_Return, {}, QStringLiteral("\r"), false);
+    EXPECT_EQ(opener->property("clicks").toInt(), 1);
+    EXPECT_EQ(view->item()->property("saves").toInt(), 0);
 }
