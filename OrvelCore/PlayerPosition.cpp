@@ -59,14 +59,18 @@ ScreenGeometry ScreenGeometry::detached() const
     return ScreenGeometry{frame, visibleFrame, 0, 0, std::nullopt};
 }
 
-bool ScreenGeometry::snapsHome(const PlayerPosition &position) const
+Point ScreenGeometry::offsetFromHome(const PlayerPosition &position) const
 {
     const ScreenGeometry g = sanitized();
     const Rect &v = g.visibleFrame;
-    const double x = v.minX() + position.centerX * v.width();
-    const double drop = position.topY * v.height();
     // Home is centred on the full frame, which may differ from the visible one.
-    return drop <= homeSnapDistance.height && std::abs(x - g.frame.midX()) <= homeSnapDistance.width;
+    return Point{v.minX() + position.centerX * v.width() - g.frame.midX(), position.topY * v.height()};
+}
+
+bool ScreenGeometry::snapsHome(const PlayerPosition &position) const
+{
+    const Point offset = offsetFromHome(position);
+    return offset.y <= homeSnapDistance.height && std::abs(offset.x) <= homeSnapDistance.width;
 }
 
 std::optional<PlayerPosition> ScreenGeometry::anchored(const std::optional<PlayerPosition> &position) const
@@ -74,6 +78,19 @@ std::optional<PlayerPosition> ScreenGeometry::anchored(const std::optional<Playe
     if (!position || snapsHome(*position))
         return std::nullopt;
     return position;
+}
+
+std::optional<PlayerPosition> ScreenGeometry::nudged(
+    const std::optional<PlayerPosition> &from, const PlayerPosition &to) const
+{
+    // A nudge from home, or one away from it inside the zone, would otherwise snap straight back.
+    const auto distance = [this](const PlayerPosition &position) {
+        const Point offset = offsetFromHome(position);
+        return std::hypot(offset.x, offset.y);
+    };
+    if (from && snapsHome(to) && distance(to) < distance(*from))
+        return std::nullopt;
+    return to;
 }
 
 bool ScreenGeometry::opensUpward(const std::optional<PlayerPosition> &position) const

@@ -72,10 +72,14 @@ struct ScreenGeometry {
 
     // This display laid out as if it had no notch, for a player away from home.
     ScreenGeometry detached() const;
-    // Whether a stored position is close enough to home to count as home.
+    // Whether a place a drop or a nudge back toward home leaves is close enough to home to count as home.
     bool snapsHome(const PlayerPosition &position) const;
-    // The position to honour: nothing when there is none or it snaps home.
+    // The position a drop leaves: nothing when there is none or it snaps home.
     std::optional<PlayerPosition> anchored(const std::optional<PlayerPosition> &position) const;
+    // The position a nudge from `from` (nothing: home) to `to` leaves: home only when it brought a placed
+    // player nearer home and into the zone; from home, or away from it, wherever it was sent.
+    std::optional<PlayerPosition> nudged(
+        const std::optional<PlayerPosition> &from, const PlayerPosition &to) const;
     // A player left in the lower half unfolds upward.
     bool opensUpward(const std::optional<PlayerPosition> &position) const;
     // Frame of the top player: at home without a position, otherwise where it
@@ -89,6 +93,8 @@ private:
     // A copy with unusable measurements replaced: non-finite numbers by 0 (or
     // absent), rectangles standardized.
     ScreenGeometry sanitized() const;
+    // How far a position's header is from home's centre, sideways, and below the visible top.
+    Point offsetFromHome(const PlayerPosition &position) const;
     double span() const;
     double available() const;
 };

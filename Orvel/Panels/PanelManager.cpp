@@ -82,16 +82,9 @@ void PanelManager::rebuild()
             PanelModel &model = window->model();
             const Point origin = window->panel().frame().origin;
             model.setGeometry(geometry);
-            if (!model.isDragging()) {
-                const std::optional<PlayerPosition> stored = SurfaceWindow::storedPosition(settings, id);
-                model.setPosition(geometry.anchored(stored));
-                // A place that snaps home is forgotten, on a later turn (it rebuilds once more).
-                if (stored && !model.position() && model.kind() == SurfaceKind::notch) {
-                    QMetaObject::invokeMethod(
-                        this, [this, id] { preferences().setPlayerPosition(std::nullopt, id); },
-                        Qt::QueuedConnection);
-                }
-            }
+            // A stored place is where the user left the player, near home too (a nudge puts it there).
+            if (!model.isDragging())
+                model.setPosition(SurfaceWindow::storedPosition(settings, id));
             const bool enabled
                 = model.kind() == SurfaceKind::notch ? settings.notchEnabled() : settings.sidebarEnabled();
             if (enabled && active.contains(id) && !settings.needsSetup())

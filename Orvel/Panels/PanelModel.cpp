@@ -338,8 +338,5 @@ bool PanelModel::resetPosition()
 
 bool PanelModel::nudge(double dx, double dy)
 {
-    if (!onNudge)
-        return false;
-    onNudge(dx, dy);
-    return true;
+    return onNudge && onNudge(dx, dy);
 }

@@ -94,7 +94,8 @@ public:
     std::function<void(Point)> onDragMove;
     std::function<void()> onDragEnd;
     std::function<void()> onResetPosition;
-    std::function<void(double dx, double dy)> onNudge;
+    // True when the player moved.
+    std::function<bool(double dx, double dy)> onNudge;
     std::function<bool()> pointerInside;
     // Escape or the close control, told before anything is cleared.
     std::function<void()> onDismiss;
@@ -122,7 +123,7 @@ public:
     void dismissAnnouncement();
     void applySkills(SkillPlacement placement);
 
-    // Views' way to the window's callbacks; false when none is installed.
+    // Views' way to the window's callbacks; false when none is installed, or the nudge moved nothing.
     Q_INVOKABLE bool resetPosition();
     Q_INVOKABLE bool nudge(double dx, double dy);
 

@@ -75,7 +75,7 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         qFatal("SurfaceWindow is missing a service");
 
     m_model = std::make_unique<PanelModel>(kind, geometry, *m_services.scheduler);
-    m_model->setPosition(geometry.anchored(storedPosition(preferences(), displayID)));
+    m_model->setPosition(storedPosition(preferences(), displayID));
 
     const Rect initial = kind == SurfaceKind::sidebar
         ? geometry.sidebarFrame(false)
@@ -143,10 +143,7 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         if (self)
             self->resetPosition();
     };
-    model.onNudge = [self](double dx, double dy) {
-        if (self)
-            self->nudge(dx, dy);
-    };
+    model.onNudge = [self](double dx, double dy) { return self && self->nudge(dx, dy); };
 
     // Each menu event is handled on a later turn, as the menu settles first.
     if (MenuTracker *menus = m_services.menus) {
@@ -686,12 +683,28 @@ void SurfaceWindow::storePosition()
         update(true);
 }
 
-void SurfaceWindow::nudge(double dx, double dy)
+bool SurfaceWindow::nudge(double dx, double dy)
 {
-    m_model->setPosition(positionOf(m_panel->frame().offsetBy(dx, dy)));
+    PanelModel &model = *m_model;
+    if (model.kind() != SurfaceKind::notch || !preferences().dragEnabled())
+        return false;
+    const Rect frame = m_panel->frame();
+    const ScreenGeometry &geometry = model.geometry();
+    const std::optional<PlayerPosition> to = geometry.nudged(
+        model.atHome() ? std::nullopt : std::optional(positionOf(frame)), positionOf(frame.offsetBy(dx, dy)));
+    const Rect target = geometry.playerFrame(
+        model.isExpanded(), to, m_services.chrome(model.peeking()), model.announcing());
+    // Held at the display's edge, or moved against the step (Up off home under a notch lowers it): no move.
+    if ((target.midX() - frame.midX()) * dx + (target.midY() - frame.midY()) * dy <= 0)
+        return false;
+    model.setPosition(to);
     update(false);
-    storePosition();
+    // Stored as it stands, inside the display's margins.
+    if (to)
+        model.setPosition(positionOf(m_panel->frame()));
+    preferences().setPlayerPosition(model.position(), m_displayID);
     reprobePointer();
+    return true;
 }
 
 void SurfaceWindow::resetPosition()

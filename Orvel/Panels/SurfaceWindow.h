@@ -133,7 +133,8 @@ private:
     PlayerPosition positionOf(const Rect &frame) const;
     void dragStarted(Point point);
     void dragMoved(Point point);
-    void nudge(double dx, double dy);
+    // Moves the player by the step and stores its place; false when it did not move.
+    bool nudge(double dx, double dy);
     void resetPosition();
     void menuBegan();
     void menuEnded();

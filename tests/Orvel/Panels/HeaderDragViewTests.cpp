@@ -25,8 +25,10 @@ protected:
         model.onDragMove = [this](Point point) { log << QStringLiteral("move %1").arg(point.x); };
         model.onDragEnd = [this] { log << "end"; };
         model.onResetPosition = [this] { log << "reset"; };
-        model.onNudge
-            = [this](double dx, double dy) { log << QStringLiteral("nudge %1 %2").arg(dx).arg(dy); };
+        model.onNudge = [this](double dx, double dy) {
+            log << QStringLiteral("nudge %1 %2").arg(dx).arg(dy);
+            return true;
+        };
     }
 
     void send(QEvent::Type type, QPointF local, Qt::MouseButtons buttons = Qt::LeftButton)

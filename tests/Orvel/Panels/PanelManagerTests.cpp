@@ -202,18 +202,25 @@ TEST_F(PanelManagerTest, UnpluggingClosesBothWindowsAndReportsThemClosed)
     EXPECT_FALSE(window(2, 1).model().isExpanded());
 }
 
-TEST_F(PanelManagerTest, AStoredPlaceInTheHomeZoneIsForgottenOnALaterTurn)
+TEST_F(PanelManagerTest, AStoredPlaceInTheHomeZoneIsKeptThroughRebuildsAsANudgeLeftIt)
 {
     world.preferences.setPlayerPosition(PlayerPosition(0.5, 0.01), "eDP-1");
     world.preferences.setPlayerPosition(PlayerPosition(0.2, 0.4), "HDMI-1");
     make();
     manager->start();
-    EXPECT_FALSE(window(1, 0).model().position());
-    EXPECT_TRUE(world.preferences.playerPositions().contains("eDP-1"));
     world.clock.runUntilIdle();
-    EXPECT_FALSE(world.preferences.playerPositions().contains("eDP-1"));
+    PanelModel &model = window(1, 0).model();
+    ASSERT_TRUE(model.position());
+    EXPECT_EQ(model.position()->topY, 0.01);
     ASSERT_TRUE(window(2, 0).model().position());
     EXPECT_EQ(window(2, 0).model().position()->centerX, 0.2);
+
+    // Home, then nudged off it: the rebuild its store brings keeps it there.
+    model.resetPosition();
+    ASSERT_TRUE(model.nudge(12, 0));
+    world.clock.runUntilIdle();
+    EXPECT_TRUE(model.position());
+    EXPECT_TRUE(world.preferences.playerPositions().contains("eDP-1"));
 }
 
 TEST_F(PanelManagerTest, WhenATwinArrivesTheFirstMonitorsWindowsStoreUnderItsNewId)

@@ -292,24 +292,53 @@ TEST_F(SurfaceWindowTest, TheGrabIsKeptWithinTheCompactPlayerAndBelowTheHeaderTo
     EXPECT_EQ(window->dragOffset().y, 12);
 }
 
-TEST_F(SurfaceWindowTest, ANudgeStoresAtOnceAndANudgeIntoTheHomeZoneSendsThePlayerHome)
+TEST_F(SurfaceWindowTest, EveryNudgeMovesThePlayerByItsStepAndOnlyOneBackIntoTheHomeZoneSendsItHome)
 {
-    // Header top 50 points under the visible top (957): out of the home zone.
-    world.preferences.setPlayerPosition(PlayerPosition(0.5, 50.0 / 957), "eDP-1");
-    const auto window = make(SurfaceKind::notch, laptop());
-    window->show();
-    ASSERT_TRUE(window->model().position());
+    // Where the header stands from home's, x right and y down; nothing is home. Keys step 12 or 40, the
+    // reader's moves 20 and are told whether the player moved. The zone: 100 aside, 24 below home.
+    using Place = std::optional<Point>;
+    struct Row {
+        const char *name;
+        Place start;
+        Point nudge;
+        Place end;
+        bool moved = true;
+        bool drag = true;
+    };
+    const Row rows[] = {
+        {"Right from home", {}, {12, 0}, Point{12, 0}},
+        {"Shift+Left from home", {}, {-40, 0}, Point{-40, 0}},
+        {"Down from home", {}, {0, -12}, Point{0, 12}},
+        {"the reader's Move right from home", {}, {20, 0}, Point{20, 0}},
+        {"the reader's Move up at home", {}, {0, 20}, {}, false},
+        {"the reader's Move right with dragging off", {}, {20, 0}, {}, false, false},
+        {"Left back into the zone", Point{12, 0}, {-12, 0}, {}},
+        {"Shift+Up into the zone", Point{0, 44}, {0, 40}, {}},
+        {"Shift+Right across the zone's edge", Point{-110, 0}, {40, 0}, {}},
+        {"the reader's Move right away from home in the zone", Point{12, 0}, {20, 0}, Point{32, 0}},
+        {"Shift+Right over home, no nearer", Point{-20, 0}, {40, 0}, Point{20, 0}},
+        {"the reader's Move left at the display's edge", Point{-602, 0}, {-20, 0}, Point{-602, 0}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        world.preferences.setDragEnabled(row.drag);
+        world.preferences.setPlayerPosition(std::nullopt, "eDP-1");
+        if (row.start)
+            world.preferences.setPlayerPosition(
+                PlayerPosition((756 + row.start->x) / 1512, (6 + row.start->y) / 957), "eDP-1");
+        const auto window = make(SurfaceKind::notch, laptop());
+        window->show();
+        PanelModel &model = window->model();
 
-    window->model().onNudge(12, 0);
-    ASSERT_TRUE(world.preferences.playerPositions().contains("eDP-1"));
-    EXPECT_NEAR(
-        SurfaceWindow::storedPosition(world.preferences, "eDP-1")->centerX, (756.0 + 12) / 1512, 1e-9);
-
-    window->model().onNudge(-12, 40);
-    EXPECT_FALSE(window->model().position());
-    EXPECT_FALSE(world.preferences.playerPositions().contains("eDP-1"));
-    EXPECT_EQ(window->panel().frame(),
-        laptop().geometry().playerFrame(false, std::nullopt, SkillChrome::none, false));
+        EXPECT_EQ(model.nudge(row.nudge.x, row.nudge.y), row.moved);
+        const Rect frame = window->panel().frame();
+        const Rect home = laptop().geometry().playerFrame(false, std::nullopt, SkillChrome::none, false);
+        EXPECT_EQ(model.position().has_value(), row.end.has_value());
+        EXPECT_EQ(SurfaceWindow::storedPosition(world.preferences, "eDP-1"), model.position());
+        const Point end = row.end.value_or(Point{});
+        EXPECT_NEAR(frame.midX() - home.midX(), end.x, 1e-9);
+        EXPECT_NEAR(home.maxY() - frame.maxY(), end.y, 1e-9);
+    }
 }
 
 TEST_F(SurfaceWindowTest, NudgingAnExpandedUpwardPlayerMovesItsHeaderByTheStep)

@@ -115,7 +115,10 @@ TEST_F(Surface, TheHeaderIsOneAccessibleButtonWithNamedMoves)
 {
     PanelModel &panel = make();
     QList<Point> nudges;
-    panel.onNudge = [&](double dx, double dy) { nudges << Point{dx, dy}; };
+    panel.onNudge = [&](double dx, double dy) {
+        nudges << Point{dx, dy};
+        return true;
+    };
     int resets = 0;
     panel.onResetPosition = [&] { ++resets; };
     ASSERT_TRUE(show({304, 32}));
