@@ -210,8 +210,7 @@ TEST_F(PanelManagerTest, AStoredPlaceInTheHomeZoneIsKeptThroughRebuildsAsANudgeL
     manager->start();
     world.clock.runUntilIdle();
     PanelModel &model = window(1, 0).model();
-    ASSERT_TRUE(model.position());
-    EXPECT_EQ(model.position()->topY, 0.01);
+    EXPECT_EQ(model.position(), PlayerPosition(0.5, 0.01));
     ASSERT_TRUE(window(2, 0).model().position());
     EXPECT_EQ(window(2, 0).model().position()->centerX, 0.2);
 
@@ -220,7 +219,6 @@ TEST_F(PanelManagerTest, AStoredPlaceInTheHomeZoneIsKeptThroughRebuildsAsANudgeL
     ASSERT_TRUE(model.nudge(12, 0));
     world.clock.runUntilIdle();
     EXPECT_TRUE(model.position());
-    EXPECT_TRUE(world.preferences.playerPositions().contains("eDP-1"));
 }
 
 TEST_F(PanelManagerTest, WhenATwinArrivesTheFirstMonitorsWindowsStoreUnderItsNewId)

@@ -294,16 +294,15 @@ TEST_F(SurfaceWindowTest, TheGrabIsKeptWithinTheCompactPlayerAndBelowTheHeaderTo
 
 TEST_F(SurfaceWindowTest, EveryNudgeMovesThePlayerByItsStepAndOnlyOneBackIntoTheHomeZoneSendsItHome)
 {
-    // Where the header stands from home's, x right and y down; nothing is home. Keys step 12 or 40, the
-    // reader's moves 20 and are told whether the player moved. The zone: 100 aside, 24 below home.
+    // The header's place from home's (x 756, y 951), x right and y down; nothing is home. Keys step 12 or 40,
+    // the reader's moves 20 and hear whether it moved. The zone: 100 aside, 24 below home.
     using Place = std::optional<Point>;
     struct Row {
         const char *name;
         Place start;
         Point nudge;
         Place end;
-        bool moved = true;
-        bool drag = true;
+        bool moved = true, drag = true;
     };
     const Row rows[] = {
         {"Right from home", {}, {12, 0}, Point{12, 0}},
@@ -322,22 +321,18 @@ TEST_F(SurfaceWindowTest, EveryNudgeMovesThePlayerByItsStepAndOnlyOneBackIntoThe
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         world.preferences.setDragEnabled(row.drag);
-        world.preferences.setPlayerPosition(std::nullopt, "eDP-1");
-        if (row.start)
-            world.preferences.setPlayerPosition(
-                PlayerPosition((756 + row.start->x) / 1512, (6 + row.start->y) / 957), "eDP-1");
+        world.preferences.setPlayerPosition(row.start
+                ? std::optional(PlayerPosition((756 + row.start->x) / 1512, (6 + row.start->y) / 957))
+                : std::nullopt,
+            "eDP-1");
         const auto window = make(SurfaceKind::notch, laptop());
         window->show();
-        PanelModel &model = window->model();
-
-        EXPECT_EQ(model.nudge(row.nudge.x, row.nudge.y), row.moved);
+        EXPECT_EQ(window->model().nudge(row.nudge.x, row.nudge.y), row.moved);
+        EXPECT_EQ(window->model().position().has_value(), row.end.has_value());
+        EXPECT_EQ(SurfaceWindow::storedPosition(world.preferences, "eDP-1"), window->model().position());
         const Rect frame = window->panel().frame();
-        const Rect home = laptop().geometry().playerFrame(false, std::nullopt, SkillChrome::none, false);
-        EXPECT_EQ(model.position().has_value(), row.end.has_value());
-        EXPECT_EQ(SurfaceWindow::storedPosition(world.preferences, "eDP-1"), model.position());
-        const Point end = row.end.value_or(Point{});
-        EXPECT_NEAR(frame.midX() - home.midX(), end.x, 1e-9);
-        EXPECT_NEAR(home.maxY() - frame.maxY(), end.y, 1e-9);
+        EXPECT_NEAR(frame.midX() - 756, row.end.value_or(Point{}).x, 1e-9);
+        EXPECT_NEAR(951 - frame.maxY(), row.end.value_or(Point{}).y, 1e-9);
     }
 }
 
