@@ -29,11 +29,6 @@ void OwnEnvironment::unset(const char *name)
     qunsetenv(name);
 }
 
-QList<OwnEnvironment::Variable> OwnEnvironment::changed()
-{
-    return variables();
-}
-
 void OwnEnvironment::handBack(const std::function<void(const QByteArray &name, const QByteArray &value)> &set,
     const std::function<void(const QByteArray &name)> &unset)
 {

@@ -22,8 +22,6 @@ struct OwnEnvironment {
     // Sets the variable for this process and remembers how it was started.
     static void set(const char *name, const QByteArray &value);
     static void unset(const char *name);
-    // Each variable changed so far, once, with its value at start.
-    static QList<Variable> changed();
     // Gives a process it starts each changed variable back as it was
     // started: its value then, else unset.
     static void handBack(const std::function<void(const QByteArray &name, const QByteArray &value)> &set,

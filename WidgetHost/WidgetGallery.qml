@@ -60,11 +60,8 @@ Rectangle {
             width: root.width - 40
             spacing: 24
 
-            Text {
+            HeardText {
                 text: root.hint
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 color: "#a1a1a6"
                 font: Typography.role("body")
                 wrapMode: Text.Wrap
@@ -88,11 +85,8 @@ Rectangle {
                         color: "white"
                         font: Typography.role("headline")
                     }
-                    Text {
+                    HeardText {
                         text: parent.modelData.description
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         color: "#a1a1a6"
                         font: Typography.role("body")
                         wrapMode: Text.Wrap

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvel.Shared
 import Orvel.WidgetKit
 
 // A widget button that runs a playback intent in the app ("toggle",
@@ -20,7 +21,7 @@ MouseArea {
     implicitHeight: childrenRect.height
     cursorShape: offered ? Qt.PointingHandCursor : Qt.ArrowCursor
     Accessible.role: Accessible.Button
-    Accessible.onPressAction: root.run()
+    Accessible.onPressAction: if (ReaderPress.allows(root)) root.run()
 
     onClicked: root.run()
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvel.Shared
 import Orvel.WidgetKit
 
 // A part of a widget that opens its own URL when tapped, instead of the
@@ -12,7 +13,7 @@ MouseArea {
     implicitHeight: childrenRect.height
     cursorShape: Qt.PointingHandCursor
     Accessible.role: Accessible.Link
-    Accessible.onPressAction: root.Widget.open(root.destination)
+    Accessible.onPressAction: if (ReaderPress.allows(root)) root.Widget.open(root.destination)
 
     onClicked: root.Widget.open(root.destination)
 }

@@ -139,11 +139,10 @@ Item {
         // Only once the screen is in a window: a popup cannot open before.
         visible: (screen.adding || screen.editing !== null || screen.widgetGuide) && screen.Window.window !== null
         closePolicy: T.Popup.CloseOnEscape
-        // Heard by its title as the keyboard comes into it: on the item a reader meets, as Qt hands a
-        // popup's own name there only as a reader starts.
-        readonly property string title: !content.item ? ""
-                                       : editsShortcut ? content.item.model.heading : WidgetSupport.guideTitle
-        onTitleChanged: content.parent.Accessible.name = title
+        PopupName {
+            popup: sheet
+            name: !content.item ? "" : sheet.editsShortcut ? content.item.model.heading : WidgetSupport.guideTitle
+        }
         // The dashboard moves into a new window after each closing, and a popup
         // closes when it leaves its window; that close is nobody's answer, so
         // the sheet keeps its state and opens again in the new window.

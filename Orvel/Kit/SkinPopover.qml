@@ -21,10 +21,10 @@ T.Popup {
 
     // What a reader hears the popover called as the keyboard comes into it.
     property string title
-    // Qt hands a popup's own name to the item a reader meets only as a reader
-    // starts: that item takes the title itself.
-    onTitleChanged: contentItem.parent.Accessible.name = title
-    Component.onCompleted: contentItem.parent.Accessible.name = title
+    PopupName {
+        popup: popover
+        name: popover.title
+    }
 
     background: PopupGround {
         Skinned.owner: popover.parent

@@ -4,8 +4,7 @@ import Orvel.Shared
 
 // A title in the skin's title face: one line cut at the end unless `lines`
 // is another count, or null for as many lines as it needs.
-Text {
-    textFormat: Text.PlainText
+HeardText {
     property real size: 13
     property var lines: 1
 
@@ -14,6 +13,4 @@ Text {
     wrapMode: Text.Wrap
     maximumLineCount: lines === null || lines === undefined ? 2147483647 : lines
     elide: Text.ElideRight
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
 }

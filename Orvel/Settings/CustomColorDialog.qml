@@ -34,9 +34,10 @@ T.Popup {
     implicitWidth: 320
     implicitHeight: implicitContentHeight
     closePolicy: T.Popup.CloseOnEscape
-    // Heard by its title as the keyboard comes into it: on the item a reader
-    // meets, as Qt hands a popup's own name there only as a reader starts.
-    Component.onCompleted: contentItem.parent.Accessible.name = Design.localized("Custom color")
+    PopupName {
+        popup: dialog
+        name: Design.localized("Custom color")
+    }
     onAboutToShow: {
         picker.color = selectedColor;
         hexField.text = picker.hex;

@@ -39,11 +39,8 @@ Item {
             Column {
                 Layout.fillWidth: true
                 spacing: 3
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     objectName: "title"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackTitle ?? ""
                     color: player.Skinned.palette.text
@@ -51,11 +48,8 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     objectName: "artist"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackByline
                     color: player.Skinned.palette.muted
@@ -63,11 +57,8 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     objectName: "album"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackAlbumLine
                     color: player.Skinned.palette.muted

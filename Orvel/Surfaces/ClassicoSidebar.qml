@@ -94,11 +94,8 @@ Item {
                     }
                     Attribution {}
                 }
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     objectName: "title"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackTitle ?? ""
                     color: sidebar.Skinned.palette.text
@@ -107,11 +104,8 @@ Item {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     objectName: "artist"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackByline
                     color: sidebar.Skinned.palette.muted
@@ -119,11 +113,8 @@ Item {
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     objectName: "album"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: PlaybackCoordinator.trackAlbumLine
                     color: sidebar.Skinned.palette.muted

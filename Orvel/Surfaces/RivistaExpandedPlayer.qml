@@ -53,12 +53,9 @@ Item {
                     id: credits
                     Layout.fillWidth: true
                     implicitHeight: artist.implicitHeight
-                    Text {
-                        textFormat: Text.PlainText
+                    HeardText {
                         id: artist
                         objectName: "artist"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         width: Math.min(implicitWidth, Math.max(credits.width / 2, credits.width - 8 - album.implicitWidth))
                         text: PlaybackCoordinator.trackByline
                         color: player.Skinned.palette.text
@@ -66,12 +63,9 @@ Item {
                         maximumLineCount: 1
                         elide: Text.ElideRight
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    HeardText {
                         id: album
                         objectName: "album"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         x: artist.width + 8
                         width: Math.min(implicitWidth, credits.width - x)
                         text: PlaybackCoordinator.trackAlbumLine

@@ -98,11 +98,8 @@ Item {
                             lines: 2
                             text: PlaybackCoordinator.trackTitle ?? ""
                         }
-                        Text {
-                            textFormat: Text.PlainText
+                        HeardText {
                             objectName: "artist"
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
                             Layout.fillWidth: true
                             text: PlaybackCoordinator.trackByline
                             color: sidebar.Skinned.palette.text
@@ -110,11 +107,8 @@ Item {
                             maximumLineCount: 1
                             elide: Text.ElideRight
                         }
-                        Text {
-                            textFormat: Text.PlainText
+                        HeardText {
                             objectName: "album"
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
                             Layout.fillWidth: true
                             text: PlaybackCoordinator.trackAlbumLine
                             color: sidebar.Skinned.palette.muted

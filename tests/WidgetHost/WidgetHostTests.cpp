@@ -313,6 +313,25 @@ TEST_F(WidgetHostTest, AButtonSpotifyCannotFollowRunsNothingAndOpensNothing)
     EXPECT_LT(shown(*host->placed()[0], "next")->opacity(), 1);
 }
 
+// A reader's Press on a widget's button or link acts only while it could be clicked.
+TEST_F(WidgetHostTest, AReadersPressActsOnlyInAShownWidget)
+{
+    FakeApp app(bus);
+    const auto host = makeHost({nowPlaying});
+    const QList<QStringList> &finished = *recordIntents(*host);
+    const WidgetHost::Placed &placed = *host->placed()[0];
+    for (const auto &[visible, button] : {std::pair{false, "toggle"}, std::pair{true, "next"}}) {
+        placed.window()->setVisible(visible);
+        for (const char *name : {button, "spotifyLogo"})
+            QAccessible::queryAccessibleInterface(shown(placed, name))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_TRUE(eventually([&] { return finished.size() == 1; }));
+    EXPECT_EQ(app.actions, QStringList{"next"});
+    EXPECT_EQ(opened.size(), 1);
+}
+
 TEST_F(WidgetHostTest, WithoutTheAppAnIntentGoesNowhere)
 {
     const auto host = makeHost({nowPlaying});

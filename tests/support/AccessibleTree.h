@@ -10,6 +10,14 @@
 // interfaces, from the window down.
 namespace AccessibleTree {
 
+// Qt's accessibility on, as under a screen reader, while it lives; then as it
+// was, so the tests after it in the process run as they would alone.
+struct Reading {
+    bool was = QAccessible::isActive();
+    Reading() { QAccessible::setActive(true); }
+    ~Reading() { QAccessible::setActive(was); }
+};
+
 inline void collect(QAccessibleInterface *node, QList<QAccessibleInterface *> &found)
 {
     for (int i = 0; i < node->childCount(); ++i) {

@@ -102,7 +102,7 @@ TEST(AutomationConsentBox, EnterPressesTheFocusedButtonAndOtherwiseTheDefault)
 // once answered, the keyboard is back on that window.
 TEST(AutomationConsentBox, TheQuestionIsWalkedByKeyboardAndReader)
 {
-    QAccessible::setActive(true);
+    const AccessibleTree::Reading reading;
     enum class Press { space, enter, reader };
     for (const Skin skin : {Skin::classico, Skin::rivista})
         for (const bool allow : {true, false})
