@@ -186,12 +186,9 @@ Item {
                     label: nowPlaying.toggleLabel
                 }
             }
-            Text {
-                textFormat: Text.PlainText
+            HeardText {
                 Layout.fillWidth: true
                 text: nowPlaying.title
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 Widget.invalidatable: true
                 opacity: Widget.pending ? root.pendingOpacity : 1
                 font: nowPlaying.titleFont
@@ -203,12 +200,9 @@ Item {
                 Layout.fillWidth: true
                 spacing: 6
 
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     Layout.fillWidth: true
                     text: nowPlaying.artist
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     font: Typography.system(10)
                     color: root.secondary
                     elide: Text.ElideRight
@@ -235,12 +229,9 @@ Item {
                 Layout.fillHeight: false
                 spacing: 5
 
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     Layout.fillWidth: true
                     text: nowPlaying.title
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     Widget.invalidatable: true
                     opacity: Widget.pending ? root.pendingOpacity : 1
                     font: nowPlaying.titleFont
@@ -248,12 +239,9 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                Text {
-                    textFormat: Text.PlainText
+                HeardText {
                     Layout.fillWidth: true
                     text: nowPlaying.artist
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     font: Typography.system(11)
                     color: root.secondary
                     elide: Text.ElideRight
