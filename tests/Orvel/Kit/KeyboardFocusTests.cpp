@@ -30,10 +30,10 @@ TEST(ScrollsToFocus, ScrollsTheLeastThatShowsTheItemOrItsStart)
 }
 
 // A control the pointer hid or dimmed hands the keyboard on without a ring;
-// one the keyboard hid or dimmed hands it on ringed. A hidden one hands it on
-// itself; a dimmed one Qt has already left on no control, which the window's
-// KeepsKeyboard, as every window of Orvel's has, mends.
-TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
+// one the keyboard hid or dimmed hands it on ringed, both through the
+// window's KeepsKeyboard, and takes it back as it had it once it shows again.
+// The keyboard away in another window (a question) comes back ringed as it left.
+TEST(KeepsKeyboard, AHiddenOrDimmedControlHandsTheKeyboardOnAndTakesItBackRingedOnlyAfterAKey)
 {
     for (const char *const gone : {"visible = false", "enabled = false"}) {
         for (const bool byKey : {false, true}) {
@@ -63,6 +63,20 @@ TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
             ASSERT_TRUE(focused);
             EXPECT_EQ(focused->objectName(), "second");
             EXPECT_EQ(focused->property("visualFocus").toBool(), byKey);
+            auto *first = view->item()->findChild<QQuickItem *>("first");
+            first->setProperty(QByteArray(gone).split(' ').constFirst(), true);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window->activeFocusItem(), first);
+            EXPECT_EQ(first->property("visualFocus").toBool(), byKey);
+            QWindow question;
+            question.resize(10, 10);
+            question.show();
+            question.requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+            window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(first->property("visualFocus").toBool(), byKey);
         }
     }
 }
