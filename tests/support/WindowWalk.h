@@ -292,9 +292,8 @@ inline void checkGivenBack(const Scene &scene, const std::string &when)
     checkFocused(scene.window, when);
 }
 
-// Answers Orvel's question, put in a window of its own (a modal dialog run
-// while a press is handled), by key once it has the keyboard, as a window
-// manager gives it: `answer`, typed in order. Whether one was answered.
+// Answers by key Orvel's question (a modal dialog run while a press is
+// handled) once it has the keyboard, as a window manager gives it.
 struct Answering {
     QTimer timer;
     bool answered = false;
@@ -312,7 +311,7 @@ struct Answering {
         });
         timer.start(0);
     }
-    // Back in `window` once answered: the keyboard is given back there.
+    // Whether one was answered, the keyboard then given back to `window`.
     bool back(QQuickWindow *window)
     {
         timer.stop();
@@ -329,8 +328,7 @@ struct Answering {
 // time passes: only posted work). Return, keypad Enter and Space are held
 // long enough to repeat twice, which X tells as presses only: one press all
 // the same. A question the press puts is answered by Escape after Return, by
-// Return on its first button after keypad Enter, and on the second after
-// Space; whether one was.
+// Return on its first button after keypad Enter, on its second after Space.
 inline bool key(QQuickWindow *window, Qt::Key key)
 {
     Answering answering(key == Qt::Key_Return ? QList{Qt::Key_Escape}
@@ -370,24 +368,40 @@ inline void walkSheet(const Opener &reachOpener, const Options &options, const s
 {
     const Opener sheet = [reachOpener] {
         Scene scene = reachOpener();
-        if (scene.window)
-            key(scene.window, Qt::Key_Space);
+        key(scene.window, Qt::Key_Space);
         return Scene{scene.window, scene.opener};
     };
     walk(sheet, options, where, depth + 1);
     const Scene scene = sheet();
-    if (!scene.window)
-        return;
     key(scene.window, Qt::Key_Escape);
     EXPECT_EQ(popupOf(scene.window->activeFocusItem()), nullptr) << where << ": Escape left the sheet open";
     checkGivenBack(scene, where + ", Escape");
 }
 
+inline void walkShown(const Opener &open, const Options &options, const std::string &where, int depth);
+
 // Walks the window `open` shows: its Tab round, what a reader hears, and
 // every press of every control, with the sheets those open. A press that
 // leaves the control showing is followed by the next one in the same
-// window; only where a press took it away is the window shown afresh.
+// window; only where a press took it away is the window shown afresh. A
+// window that does not show fails the walk, which ends there.
 void walk(const Opener &open, const Options &options, const std::string &where, int depth)
+{
+    struct NotShown { };
+    const Opener shown = [&] {
+        const Scene scene = open();
+        if (!scene.window)
+            throw NotShown();
+        return scene;
+    };
+    try {
+        walkShown(shown, options, where, depth);
+    } catch (const NotShown &) {
+        ADD_FAILURE() << where << ": the window did not show";
+    }
+}
+
+void walkShown(const Opener &open, const Options &options, const std::string &where, int depth)
 {
     // As under a screen reader: controls name themselves only then.
     struct Reading {
@@ -396,14 +410,6 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         ~Reading() { QAccessible::setActive(was); }
     } reading;
     Scene scene = open();
-    // A window that failed to show fails the walk, once: nothing to walk.
-    const auto shown = [&where](const Scene &shown) {
-        if (!shown.window)
-            ADD_FAILURE() << where << ": the window did not show";
-        return shown.window != nullptr;
-    };
-    if (!shown(scene))
-        return;
     QQuickItem *const sheet = popupOf(scene.window->activeFocusItem());
     if (depth > 0 && !sheet) {
         ADD_FAILURE() << where << ": the sheet took no keyboard";
@@ -424,8 +430,6 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
             return control;
         }
         scene = open();
-        if (!shown(scene))
-            return nullptr;
         sheetNow = popupOf(scene.window->activeFocusItem());
         // Shown afresh: the round's controls are new ones, reached again by Tab.
         const QList<QQuickItem *> fresh = round(scene.window);
@@ -485,8 +489,6 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
     // The nodes are found once; a window shown afresh has them at the same
     // places in its tree.
     scene = open();
-    if (!shown(scene))
-        return;
     sheetNow = popupOf(scene.window->activeFocusItem());
     QList<qsizetype> offered;
     QList<QPointer<QQuickItem>> pressable;
@@ -505,8 +507,6 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         QPointer<QQuickItem> item = pressable.value(index);
         if (!stillThere(scene, item, sheetNow)) {
             scene = open();
-            if (!shown(scene))
-                return;
             sheetNow = popupOf(scene.window->activeFocusItem());
             const QList<QAccessibleInterface *> fresh = AccessibleTree::all(scene.window);
             for (qsizetype at = 0; at < pressable.size(); ++at) {

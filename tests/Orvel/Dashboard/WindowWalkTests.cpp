@@ -119,6 +119,12 @@ TEST_P(WindowWalks, EveryControlIsReachedRingedPressedAndHeard)
     const Window window = GetParam();
     WindowWalk::Options options;
     options.presses = window.skin == Skin::classico;
+    // Asking, only the opener of the question: the rest is walked connected.
+    if (window.asks)
+        options.pressable = [](QQuickItem *control) {
+            return WindowWalk::isButton(control)
+                && WindowWalk::describe(control).find("'Connect") != std::string::npos;
+        };
     WindowWalk::walk([&] { return show(window); }, options, nameOf(window));
     EXPECT_EQ(warnings + world->harness.warnings(), QStringList());
 }

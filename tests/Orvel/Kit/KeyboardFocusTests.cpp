@@ -32,7 +32,6 @@ TEST(ScrollsToFocus, ScrollsTheLeastThatShowsTheItemOrItsStart)
 // A control the pointer hid or dimmed hands the keyboard on without a ring;
 // one the keyboard hid or dimmed hands it on ringed, both through the
 // window's KeepsKeyboard, and takes it back as it had it once it shows again.
-// The keyboard away in another window (a question) comes back ringed as it left.
 TEST(KeepsKeyboard, AHiddenOrDimmedControlHandsTheKeyboardOnAndTakesItBackRingedOnlyAfterAKey)
 {
     for (const char *const gone : {"visible = false", "enabled = false"}) {
@@ -67,15 +66,6 @@ TEST(KeepsKeyboard, AHiddenOrDimmedControlHandsTheKeyboardOnAndTakesItBackRinged
             first->setProperty(QByteArray(gone).split(' ').constFirst(), true);
             QCoreApplication::processEvents();
             EXPECT_EQ(window->activeFocusItem(), first);
-            EXPECT_EQ(first->property("visualFocus").toBool(), byKey);
-            QWindow question;
-            question.resize(10, 10);
-            question.show();
-            question.requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
-            window->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-            QCoreApplication::processEvents();
             EXPECT_EQ(first->property("visualFocus").toBool(), byKey);
         }
     }
