@@ -10,6 +10,13 @@
 
 namespace {
 
+// Whether the window itself has the keyboard: one whose dialog has it counts
+// as active to Qt, but its controls have lost the keyboard all the same.
+bool hasKeyboard(QQuickWindow *window)
+{
+    return window && QGuiApplication::focusWindow() == window;
+}
+
 bool inPopup(QQuickItem *item)
 {
     for (; item; item = item->parentItem())
@@ -109,7 +116,7 @@ void KeepsKeyboard::setItem(QQuickItem *item)
 void KeepsKeyboard::follow(QQuickWindow *window)
 {
     disconnect(m_focusChange);
-    disconnect(m_activeChange);
+    disconnect(m_keyboardWindowChange);
     disconnect(m_lastHidden);
     if (m_window)
         m_window->removeEventFilter(this);
@@ -120,8 +127,8 @@ void KeepsKeyboard::follow(QQuickWindow *window)
     if (!window)
         return;
     m_focusChange = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeepsKeyboard::focusMoved);
-    m_activeChange
-        = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeepsKeyboard::activeChanged);
+    m_keyboardWindowChange
+        = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeepsKeyboard::keyboardWindowChanged);
     window->installEventFilter(this);
 }
 
@@ -135,14 +142,7 @@ bool KeepsKeyboard::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-// Whether the window itself has the keyboard: one whose dialog has it counts
-// as active to Qt, but its controls have lost the keyboard all the same.
-static bool hasKeyboard(QQuickWindow *window)
-{
-    return window && QGuiApplication::focusWindow() == window;
-}
-
-void KeepsKeyboard::activeChanged()
+void KeepsKeyboard::keyboardWindowChanged()
 {
     // Qt hands a window's keyboard back to its control without the ring it had.
     if (!hasKeyboard(m_window))
@@ -220,7 +220,8 @@ void KeepsKeyboard::settle()
         if (back && focused == m_last && m_lastRinged)
             KeyboardFocus::give(focused);
         else
-            focusMoved();
+            focusMoved(); // taken as any move
+
         return;
     }
     if (m_lastArea.isNull())

@@ -63,7 +63,7 @@ protected:
 private:
     void follow(QQuickWindow *window);
     void focusMoved();
-    void activeChanged();
+    void keyboardWindowChanged();
     void settleLater();
     void settle();
     void await(QQuickItem *control);
@@ -86,7 +86,7 @@ private:
     bool m_settling = false;
     QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
-    QMetaObject::Connection m_activeChange;
+    QMetaObject::Connection m_keyboardWindowChange;
     // Qt leaves the keyboard on a control hidden while it has it.
     QMetaObject::Connection m_lastHidden;
     QList<QMetaObject::Connection> m_awaitedChanges;
