@@ -19,22 +19,6 @@ Rectangle {
     visible: parent && parent.visualFocus === true
     Accessible.ignored: true
 
-    // A control hidden while it has the keyboard hands it on as Tab would:
-    // the keyboard never stays on what cannot be seen. The ring goes along
-    // only if it showed: a click leaves none behind.
-    Connections {
-        target: parent
-        function onVisibleChanged() {
-            const control = parent;
-            if (control && !control.visible && control.activeFocus) {
-                const next = control.nextItemInFocusChain(true);
-                if (next && next !== control && next.visible) {
-                    if (control.visualFocus === true)
-                        KeyboardFocus.giveTo(next);
-                    else
-                        next.forceActiveFocus(Qt.OtherFocusReason);
-                }
-            }
-        }
-    }
+    // A control hidden while it has the keyboard hands it on through the
+    // window's KeepsKeyboard, as a dimmed or removed one does.
 }

@@ -1,12 +1,21 @@
 #include "KeyboardFocus.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
+
+// Whether the window itself has the keyboard: one whose dialog has it counts
+// as active to Qt, but its controls have lost the keyboard all the same.
+bool hasKeyboard(QQuickWindow *window)
+{
+    return window && QGuiApplication::focusWindow() == window;
+}
 
 bool inPopup(QQuickItem *item)
 {
@@ -107,18 +116,59 @@ void KeepsKeyboard::setItem(QQuickItem *item)
 void KeepsKeyboard::follow(QQuickWindow *window)
 {
     disconnect(m_focusChange);
+    disconnect(m_keyboardWindowChange);
+    disconnect(m_lastHidden);
+    if (m_window)
+        m_window->removeEventFilter(this);
     m_window = window;
     m_last = nullptr;
-    if (window)
-        m_focusChange
-            = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeepsKeyboard::focusMoved);
+    m_away = false;
+    await(nullptr);
+    if (!window)
+        return;
+    m_focusChange = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeepsKeyboard::focusMoved);
+    m_keyboardWindowChange
+        = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeepsKeyboard::keyboardWindowChanged);
+    window->installEventFilter(this);
+}
+
+bool KeepsKeyboard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user acted meanwhile: the keyboard stays where that leaves it.
+    const bool acted = event->type() == QEvent::MouseButtonPress
+        || (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat());
+    if (acted && m_awaited)
+        await(nullptr);
+    return QObject::eventFilter(watched, event);
+}
+
+void KeepsKeyboard::keyboardWindowChanged()
+{
+    // Qt hands a window's keyboard back to its control without the ring it had.
+    if (!hasKeyboard(m_window))
+        m_away = true;
+    else
+        settleLater();
 }
 
 void KeepsKeyboard::focusMoved()
 {
+    // Away, or just back: what the keyboard lands on is judged once it is back.
+    if (m_away) {
+        settleLater();
+        return;
+    }
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     if (isControl(focused)) {
         if (!inPopup(focused)) {
+            // Moved on by the user: the control that went no longer takes it back.
+            if (focused != m_standIn && focused != m_awaited)
+                await(nullptr);
+            if (m_last != focused) {
+                disconnect(m_lastHidden);
+                m_lastHidden
+                    = connect(focused, &QQuickItem::visibleChanged, this, &KeepsKeyboard::settleLater);
+            }
             m_last = focused;
             m_lastArea = focused->mapRectToScene(focused->boundingRect());
             m_lastRinged = focused->property("visualFocus").toBool();
@@ -127,31 +177,88 @@ void KeepsKeyboard::focusMoved()
     }
     // Looked at once the change that moved it has settled: a page replaced
     // shows its new controls only after the old ones went.
-    if (!m_settling && !inPopup(focused)) {
-        m_settling = true;
-        QMetaObject::invokeMethod(this, &KeepsKeyboard::settle, Qt::QueuedConnection);
-    }
+    if (!inPopup(focused))
+        settleLater();
 }
 
-void KeepsKeyboard::settle()
+void KeepsKeyboard::settleLater()
 {
-    m_settling = false;
-    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (!m_window || m_lastArea.isNull() || isControl(focused) || inPopup(focused))
+    if (std::exchange(m_settling, true))
         return;
-    QQuickItem *to = isControl(m_last) ? m_last.data() : nearestControl(m_window, m_lastArea);
-    if (!to)
-        return;
-    if (m_lastRinged)
+    QMetaObject::invokeMethod(this, &KeepsKeyboard::settle, Qt::QueuedConnection);
+}
+
+namespace {
+
+void giveRinged(QQuickItem *to, bool ringed)
+{
+    if (ringed)
         KeyboardFocus::give(to);
     else
         to->forceActiveFocus(Qt::OtherFocusReason);
 }
 
+} // namespace
+
+void KeepsKeyboard::settle()
+{
+    m_settling = false;
+    if (!hasKeyboard(m_window))
+        return;
+    const bool back = std::exchange(m_away, false);
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (inPopup(focused))
+        return;
+    if (isControl(m_awaited) && (!isControl(focused) || focused == m_standIn)) {
+        QQuickItem *const to = m_awaited;
+        const bool ringed = m_awaitedRinged;
+        await(nullptr);
+        giveRinged(to, ringed);
+        return;
+    }
+    if (isControl(focused)) {
+        if (back && focused == m_last && m_lastRinged)
+            KeyboardFocus::give(focused);
+        else
+            focusMoved(); // taken as any move
+
+        return;
+    }
+    if (m_lastArea.isNull())
+        return;
+    if (m_last && !isControl(m_last) && m_last != m_awaited) {
+        await(m_last);
+        m_awaitedRinged = m_lastRinged;
+    }
+    QQuickItem *to = isControl(m_last) ? m_last.data() : nearestControl(m_window, m_lastArea);
+    if (!to)
+        return;
+    if (to != m_last)
+        m_standIn = to;
+    giveRinged(to, m_lastRinged);
+}
+
+void KeepsKeyboard::await(QQuickItem *control)
+{
+    for (const QMetaObject::Connection &change : std::as_const(m_awaitedChanges))
+        disconnect(change);
+    m_awaitedChanges.clear();
+    m_awaited = control;
+    m_standIn = nullptr;
+    if (control)
+        m_awaitedChanges = {connect(control, &QQuickItem::enabledChanged, this, &KeepsKeyboard::settleLater),
+            connect(control, &QQuickItem::visibleChanged, this, &KeepsKeyboard::settleLater)};
+}
+
 void KeyboardFocus::give(QQuickItem *item)
 {
-    // Qt's controls ring the focus that came from Tab, Shift+Tab or a shortcut.
-    if (item)
+    if (!item)
+        return;
+    // Qt's controls ring the focus that came from Tab, Shift+Tab or a
+    // shortcut; one that has the focus already takes the reason alone.
+    if (item->hasActiveFocus() && item->metaObject()->indexOfProperty("focusReason") >= 0)
+        item->setProperty("focusReason", QVariant::fromValue(Qt::ShortcutFocusReason));
+    else
         item->forceActiveFocus(Qt::ShortcutFocusReason);
 }
 

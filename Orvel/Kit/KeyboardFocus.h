@@ -27,11 +27,16 @@ public:
     }
 };
 
-// Keeps a window's keyboard on a control: when the control that has it goes
-// (a press removed its row or replaced its page, it was hidden or dimmed) or
-// a popup that had it closes, and the keyboard falls to no control, it goes
-// back to the last control outside popups that had it, or to the showing
-// control nearest to where that one stood, ringed if that one was.
+// Keeps a window's keyboard on a control, the one home of that rule: when
+// the control that has it goes (a press removed its row or replaced its page,
+// it was hidden or dimmed) or a popup that had it closes, and the keyboard
+// falls to no control, it goes back to the last control outside popups that
+// had it, or to the showing control nearest to where that one stood, ringed if
+// that one was. A control that went hidden or dimmed (an opener showing
+// "Connecting…" while its question is up) takes the keyboard back once it
+// can, unless a key or a click in the window came first. A window
+// the keyboard comes back to (a question in a window of its own answered)
+// rings its control again if it was ringed when the keyboard left.
 //     Item { id: screen; KeepsKeyboard { item: screen } }
 class KeepsKeyboard : public QObject {
     Q_OBJECT
@@ -52,10 +57,16 @@ public:
 signals:
     void itemChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void follow(QQuickWindow *window);
     void focusMoved();
+    void keyboardWindowChanged();
+    void settleLater();
     void settle();
+    void await(QQuickItem *control);
 
     QPointer<QQuickItem> m_item;
     QPointer<QQuickWindow> m_window;
@@ -64,13 +75,26 @@ private:
     QPointer<QQuickItem> m_last;
     QRectF m_lastArea;
     bool m_lastRinged = false;
+    // The control that went hidden or dimmed and takes the keyboard back, and
+    // the one that holds it meanwhile.
+    QPointer<QQuickItem> m_awaited;
+    bool m_awaitedRinged = false;
+    QPointer<QQuickItem> m_standIn;
+    // The keyboard left for another window; its control, when it comes back,
+    // is m_last as it was.
+    bool m_away = false;
     bool m_settling = false;
     QMetaObject::Connection m_windowChange;
     QMetaObject::Connection m_focusChange;
+    QMetaObject::Connection m_keyboardWindowChange;
+    // Qt leaves the keyboard on a control hidden while it has it.
+    QMetaObject::Connection m_lastHidden;
+    QList<QMetaObject::Connection> m_awaitedChanges;
 };
 
 // Hands the keyboard to an item for a keyboard command ("Show player", the
-// end of a step), so its ring shows as after Tab.
+// end of a step), so its ring shows as after Tab; also to the item that has
+// it already.
 class KeyboardFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -100,6 +100,9 @@ public:
         return words.size() > bit / 32 && (words[bit / 32] & (1u << (bit % 32)));
     }
     bool showing(const Node &node) const { return has(node, State::showing); }
+    // Whether the node's program let a question go unanswered: what it then
+    // seems not to show says nothing.
+    bool silent(const Node &node) const { return m_silent.contains(node.service); }
 
     QList<Node> children(const Node &node) const
     {

@@ -66,9 +66,16 @@ public:
         co_return answer;
     }
 
+    // Orvel's question, put when a permission is asked while none is given,
+    // as the bridge puts it; its answer is the permission from then on.
+    std::function<std::optional<bool>()> question;
+
     QCoro::Task<qint32> permission(qint32, bool ask) override
     {
         permissionAsks.push_back(ask);
+        if (const std::optional<bool> answer
+            = ask && question && permissionStatus != 0 ? question() : std::nullopt)
+            permissionStatus = *answer ? 0 : -1743;
         co_return permissionStatus;
     }
 

@@ -5,11 +5,13 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,8 +21,11 @@
 // and Shift+Tab round it, each control the keyboard reaches showing and
 // ringed; Return, keypad Enter and Space press each button as a click does,
 // once even held down, and so does a reader's Press; a sheet a press opens is walked the same way
-// and gives the keyboard back to its opener when it closes; every control
-// the reader hears has a name, every text on screen is heard.
+// and gives the keyboard back to its opener when Escape closes it, and so
+// does Orvel's question when a press puts it (answered by Escape and by
+// Return on each button); after each key the keyboard is on a control that
+// shows, enabled and ringed; every control the reader hears has a name, every
+// text on screen is heard as a name, description or value of its own.
 //
 // Pressing changes a window: the next control is pressed in the window as
 // the last press left it while that control still shows there, and only
@@ -92,6 +97,7 @@ inline void checkFocused(QQuickWindow *window, const std::string &when)
     }
     const std::string what = when + ": " + describe(focused);
     EXPECT_TRUE(showing(focused)) << what << " has the keyboard but is not showing";
+    EXPECT_TRUE(focused->isEnabled()) << what << " has the keyboard but is dimmed";
     if (isTextField(focused))
         return;
     QQuickItem *ring = FocusWalk::ringOf(focused);
@@ -229,8 +235,9 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
     });
     QStringList spoken;
     for (QAccessibleInterface *node : heard)
-        spoken << nameOf(node) << node->text(QAccessible::Description) << node->text(QAccessible::Value);
-    const QString all = spoken.join(QLatin1Char('\n'));
+        for (const QString &said :
+            {nameOf(node), node->text(QAccessible::Description), node->text(QAccessible::Value)})
+            spoken << said.trimmed();
     QStringList onScreen;
     for (QQuickItem *text : shownTexts(root))
         onScreen << text->property("text").toString();
@@ -250,7 +257,7 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
         if (ignoredByReaders(text))
             continue;
         const QString words = text->property("text").toString().trimmed();
-        EXPECT_TRUE(all.contains(words))
+        EXPECT_TRUE(spoken.contains(words))
             << where << ": '" << words.toStdString() << "' is shown but not heard";
     }
 }
@@ -285,12 +292,48 @@ inline void checkGivenBack(const Scene &scene, const std::string &when)
     checkFocused(scene.window, when);
 }
 
+// Answers by key Orvel's question (a modal dialog run while a press is
+// handled) once it has the keyboard, as a window manager gives it.
+struct Answering {
+    QTimer timer;
+    bool answered = false;
+    explicit Answering(const QList<Qt::Key> &answer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
+            QWindow *question = QGuiApplication::modalWindow();
+            if (!question || !question->isVisible())
+                return;
+            if (!question->isActive())
+                return question->requestActivate();
+            answered = true;
+            for (const Qt::Key typed : answer)
+                QTest::keyClick(question, typed);
+        });
+        timer.start(0);
+    }
+    // Whether one was answered, the keyboard then given back to `window`.
+    bool back(QQuickWindow *window)
+    {
+        timer.stop();
+        if (answered) {
+            EXPECT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, 2000))
+                << "the keyboard did not come back from the question";
+        }
+        QCoreApplication::processEvents();
+        return answered;
+    }
+};
+
 // Presses a key as the keyboard does, then lets what it queued run (no
 // time passes: only posted work). Return, keypad Enter and Space are held
 // long enough to repeat twice, which X tells as presses only: one press all
-// the same.
-inline void key(QQuickWindow *window, Qt::Key key)
+// the same. A question the press puts is answered by Escape after Return, by
+// Return on its first button after keypad Enter, on its second after Space.
+inline bool key(QQuickWindow *window, Qt::Key key)
 {
+    Answering answering(key == Qt::Key_Return ? QList{Qt::Key_Escape}
+            : key == Qt::Key_Enter            ? QList{Qt::Key_Return}
+                                              : QList{Qt::Key_Tab, Qt::Key_Return});
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier
         : key == Qt::Key_Enter                                     ? Qt::KeypadModifier
                                                                    : Qt::NoModifier;
@@ -303,6 +346,7 @@ inline void key(QQuickWindow *window, Qt::Key key)
         QTest::simulateEvent(window, false, key, modifiers, text, false);
     }
     QCoreApplication::processEvents();
+    return answering.back(window);
 }
 
 // Whether a control reached before can be pressed again where it stands:
@@ -330,15 +374,34 @@ inline void walkSheet(const Opener &reachOpener, const Options &options, const s
     walk(sheet, options, where, depth + 1);
     const Scene scene = sheet();
     key(scene.window, Qt::Key_Escape);
-    if (popupOf(scene.window->activeFocusItem()) == nullptr)
-        checkGivenBack(scene, where + ", Escape");
+    EXPECT_EQ(popupOf(scene.window->activeFocusItem()), nullptr) << where << ": Escape left the sheet open";
+    checkGivenBack(scene, where + ", Escape");
 }
+
+inline void walkShown(const Opener &open, const Options &options, const std::string &where, int depth);
 
 // Walks the window `open` shows: its Tab round, what a reader hears, and
 // every press of every control, with the sheets those open. A press that
 // leaves the control showing is followed by the next one in the same
-// window; only where a press took it away is the window shown afresh.
+// window; only where a press took it away is the window shown afresh. A
+// window that does not show fails the walk, which ends there.
 void walk(const Opener &open, const Options &options, const std::string &where, int depth)
+{
+    struct NotShown { };
+    const Opener shown = [&] {
+        const Scene scene = open();
+        if (!scene.window)
+            throw NotShown();
+        return scene;
+    };
+    try {
+        walkShown(shown, options, where, depth);
+    } catch (const NotShown &) {
+        ADD_FAILURE() << where << ": the window did not show";
+    }
+}
+
+void walkShown(const Opener &open, const Options &options, const std::string &where, int depth)
 {
     // As under a screen reader: controls name themselves only then.
     struct Reading {
@@ -389,9 +452,15 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
                 break;
             QQuickItem *const before = popupOf(control);
             QSignalSpy pressed(control.data(), QByteArray("2") + options.pressedSignal);
-            key(scene.window, pressKey);
-            const std::string when = what + ", " + keyName(pressKey);
+            const bool asked = key(scene.window, pressKey);
+            const std::string when
+                = what + ", " + keyName(pressKey) + (asked ? ", the question answered" : "");
             EXPECT_EQ(pressed.count(), 1) << when << " did not press it";
+            // The question's opener takes the keyboard back once it can, dimmed meanwhile or not.
+            if (asked && control && control->isEnabled() && showing(control)) {
+                EXPECT_EQ(scene.window->activeFocusItem(), control.data())
+                    << when << ": the keyboard is on " << describe(scene.window->activeFocusItem());
+            }
             QQuickItem *const after = popupOf(scene.window->activeFocusItem());
             if (after && after != before) {
                 // A sheet opened: walked once, from the first key; its own sheets only closed.
@@ -454,8 +523,10 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
         }
         QSignalSpy pressed(item, QByteArray("2") + options.pressedSignal);
         const QVariant checked = item->property("checked");
+        Answering answering({Qt::Key_Escape});
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::processEvents();
+        answering.back(scene.window);
         // A switch may ask its owner instead of clicking: flipped is pressed.
         const bool flipped
             = item && item->property("checkable").toBool() && item->property("checked") != checked;

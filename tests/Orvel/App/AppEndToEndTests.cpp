@@ -1026,6 +1026,7 @@ TEST_F(ReaderOnOpenbox, TheTitleIsHeardFoldedAndOpenPressesReachSpotifyAndASwitc
             && !reader->shownNamed("Play");
     }));
     EXPECT_FALSE(reader->showing(*header));
+    EXPECT_FALSE(reader->silent(*header)) << "Orvel stopped answering the reader";
 }
 
 // What a reader hears of the dashboard's texts and of the widget gallery: the

@@ -1,3 +1,4 @@
+#include "AutomationConsentDialog.h"
 #include "DashboardFixture.h"
 #include "OnboardingFlow.h"
 #include "WindowWalk.h"
@@ -7,8 +8,9 @@
 
 // Every window the dashboard shows, walked by keyboard and by a screen
 // reader: each page its sections list, each step of the guided setup, and
-// every sheet their controls open. The pages and steps are the models' own,
-// so a page added later is walked too.
+// every sheet their controls open; and where Orvel's question opens, each
+// place that asks it before Spotify is connected. The pages and steps are the
+// models' own, so a page added later is walked too.
 namespace {
 using DashboardFixture::DashboardWorld;
 
@@ -17,6 +19,8 @@ struct Window {
     std::optional<DashboardSection> section; // none: the setup
     int step = 0;
     Skin skin = Skin::classico;
+    // Spotify not yet connected: its opener puts Orvel's question.
+    bool asks = false;
 };
 
 std::string nameOf(const Window &window)
@@ -24,7 +28,7 @@ std::string nameOf(const Window &window)
     return (window.section ? toRawValue(*window.section)
                            : QStringLiteral("setup step %1").arg(window.step + 1))
                .toStdString()
-        + " in " + toRawValue(window.skin).toStdString();
+        + " in " + toRawValue(window.skin).toStdString() + (window.asks ? " asking" : "");
 }
 
 std::vector<Window> everyWindow()
@@ -36,6 +40,11 @@ std::vector<Window> everyWindow()
         for (int step = 0; step < OnboardingFlow::stepCount; ++step)
             windows.push_back({{}, step, skin});
     }
+    // The setup's "Connect Spotify", dimmed while the question is up, the
+    // Overview's and the settings' connect buttons.
+    for (const std::optional<DashboardSection> section :
+        {std::optional<DashboardSection>(), {DashboardSection::overview}, {DashboardSection::appearance}})
+        windows.push_back({section, 1, Skin::classico, true});
     return windows;
 }
 
@@ -45,6 +54,8 @@ protected:
     // A fresh app each time the dashboard is shown: a press walked before
     // leaves nothing behind for the next.
     std::unique_ptr<DashboardWorld> world;
+    // What QML warned of in every dashboard shown.
+    QStringList warnings;
 
     void TearDown() override
     {
@@ -54,10 +65,22 @@ protected:
 
     WindowWalk::Scene show(const Window &window)
     {
+        if (world)
+            warnings << world->harness.warnings();
         world.reset();
         world = std::make_unique<DashboardWorld>();
         DashboardWorld &w = *world;
         w.publish(PlayerAvailability::ready, true, {true, true, true});
+        if (window.asks) {
+            w.root.coordinator().publish(
+                PlaybackCoordinator::placeholder(PlayerAvailability::needsPermission), true);
+            w.spotify->permissionStatus = PlaybackCoordinator::consentRequiredStatus;
+            w.spotify->question = [&w] {
+                auto surroundings = std::make_shared<ConsentSurroundings>();
+                surroundings->owner = [&w] { return w.view->window(); };
+                return automationConsentDialog(surroundings)(QStringLiteral("com.spotify.client"));
+            };
+        }
         w.addShortcut("Holocene");
         w.addShortcut("Bon Iver", "spotify:album:1DFixLWuPkv3KT3TnV35m3");
         w.root.preferences().setSkin(window.skin);
@@ -96,8 +119,14 @@ TEST_P(WindowWalks, EveryControlIsReachedRingedPressedAndHeard)
     const Window window = GetParam();
     WindowWalk::Options options;
     options.presses = window.skin == Skin::classico;
+    // Asking, only the opener of the question: the rest is walked connected.
+    if (window.asks)
+        options.pressable = [](QQuickItem *control) {
+            return WindowWalk::isButton(control)
+                && WindowWalk::describe(control).find("'Connect") != std::string::npos;
+        };
     WindowWalk::walk([&] { return show(window); }, options, nameOf(window));
-    EXPECT_EQ(world->harness.warnings(), QStringList());
+    EXPECT_EQ(warnings + world->harness.warnings(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dashboard, WindowWalks, ::testing::ValuesIn(everyWindow()),

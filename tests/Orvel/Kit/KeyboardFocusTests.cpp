@@ -30,10 +30,9 @@ TEST(ScrollsToFocus, ScrollsTheLeastThatShowsTheItemOrItsStart)
 }
 
 // A control the pointer hid or dimmed hands the keyboard on without a ring;
-// one the keyboard hid or dimmed hands it on ringed. A hidden one hands it on
-// itself; a dimmed one Qt has already left on no control, which the window's
-// KeepsKeyboard, as every window of Orvel's has, mends.
-TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
+// one the keyboard hid or dimmed hands it on ringed, both through the
+// window's KeepsKeyboard, and takes it back as it had it once it shows again.
+TEST(KeepsKeyboard, AHiddenOrDimmedControlHandsTheKeyboardOnAndTakesItBackRingedOnlyAfterAKey)
 {
     for (const char *const gone : {"visible = false", "enabled = false"}) {
         for (const bool byKey : {false, true}) {
@@ -63,6 +62,11 @@ TEST(FocusMark, AHiddenOrDimmedControlHandsTheKeyboardOnRingedOnlyAfterAKey)
             ASSERT_TRUE(focused);
             EXPECT_EQ(focused->objectName(), "second");
             EXPECT_EQ(focused->property("visualFocus").toBool(), byKey);
+            auto *first = view->item()->findChild<QQuickItem *>("first");
+            first->setProperty(QByteArray(gone).split(' ').constFirst(), true);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window->activeFocusItem(), first);
+            EXPECT_EQ(first->property("visualFocus").toBool(), byKey);
         }
     }
 }

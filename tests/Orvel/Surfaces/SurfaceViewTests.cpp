@@ -1,4 +1,5 @@
 #include "AccessibleTree.h"
+#include "AutomationConsentDialog.h"
 #include "ContextMenuModel.h"
 #include "CoordinatorTestSupport.h"
 #include "DashboardState.h"
@@ -706,7 +707,8 @@ TEST_F(Surface, TheSidebarKeepsTheFocusedShortcutInViewAndTheKeyboardWhenItsRowG
 }
 
 // Each open panel walked by keyboard and by a screen reader, in both skins,
-// playing, after a failed command, without shortcuts and without Spotify: the Tab round closes and Shift+Tab
+// playing, after a failed command, without shortcuts, without Spotify and
+// before it is connected (its availability row puts Orvel's question): the Tab round closes and Shift+Tab
 // goes it backwards, every control it reaches shows its whole ring, Return,
 // keypad Enter, Space and a reader's Press each act as its click, and every
 // control and text is heard.
@@ -722,11 +724,13 @@ TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
         bool followed;
         bool shortcut;
         bool running;
+        bool asks = false;
     } const states[] = {
         {"playing", true, true, true},
         {"after a failed command", false, true, true},
         {"without shortcuts", true, false, true},
         {"without Spotify", true, true, false},
+        {"asking to connect", true, true, true, true},
     };
     // The open panel in that state, holding the keyboard.
     const auto scene = [&](const State &state, SurfaceKind kind) {
@@ -744,6 +748,15 @@ TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
         run(coordinator->perform(PlaybackCommand::play()));
         publish(
             state.running ? playing("a") : PlaybackCoordinator::placeholder(PlayerAvailability::notRunning));
+        spotify->permissionStatus = state.asks ? PlaybackCoordinator::consentRequiredStatus : 0;
+        if (state.asks)
+            coordinator->publish(
+                PlaybackCoordinator::placeholder(PlayerAvailability::needsPermission), false);
+        spotify->question = [this] {
+            auto surroundings = std::make_shared<ConsentSurroundings>();
+            surroundings->owner = [this] { return view->window(); };
+            return automationConsentDialog(surroundings)(QStringLiteral("com.spotify.client"));
+        };
         PanelModel &panel = make(kind);
         panel.applySkills(SkillPlacement::row);
         panel.onChange = [&] {
