@@ -404,11 +404,7 @@ void walk(const Opener &open, const Options &options, const std::string &where, 
 void walkShown(const Opener &open, const Options &options, const std::string &where, int depth)
 {
     // As under a screen reader: controls name themselves only then.
-    struct Reading {
-        bool was = QAccessible::isActive();
-        Reading() { QAccessible::setActive(true); }
-        ~Reading() { QAccessible::setActive(was); }
-    } reading;
+    const AccessibleTree::Reading reading;
     Scene scene = open();
     QQuickItem *const sheet = popupOf(scene.window->activeFocusItem());
     if (depth > 0 && !sheet) {
