@@ -943,5 +943,5 @@ TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThe
     for (const Crossing crossing :
         {Crossing::unseen, Crossing::stayed, Crossing::entryUnconfirmed, Crossing::entryDeferred,
             Crossing::over, Crossing::leaveChecked, Crossing::leaveHeld, Crossing::leaveStood})
-        EXPECT_TRUE(reached.count(crossing)) << SurfaceWindow::name(crossing);
+        EXPECT_TRUE(reached.count(crossing)) << PanelCrossing::name(crossing);
 }
