@@ -120,10 +120,14 @@ Step menuEnded(State state, const Known &known)
         return {State::unseen, Action::leave, "left"};
     // A leave the menu's coming brought and that was taken (the pointer had just moved) does not stand when
     // the menu ends over the open panel: the entry told as the menu goes brings no move.
+    // A leave taken after the pointer moved over the panel with the menu open was the pointer's own: it went
+    // across the panel and off, where the menu's window last saw it at the panel's edge. Where the menu's grab
+    // keeps those moves from the panel, its held leave cannot be told from a pointer resting on the panel
+    // (not tried on a compositor).
     const bool leaveTaken
         = state == State::unseen || state == State::leaveStood || state == State::entryUnconfirmed;
-    if (leaveTaken && !known.seenEverywhere && known.expanded && !known.hovered && known.onScreen
-        && known.reaches)
+    if (leaveTaken && !known.movedUnderMenu && !known.seenEverywhere && known.expanded && !known.hovered
+        && known.onScreen && known.reaches)
         return {State::leaveHeld, Action::open, "the app's menu ended over the open panel"};
     return stay(state);
 }
@@ -167,6 +171,10 @@ PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &k
         // entry is taken for the one that undoes the leave.
         if (!known.expanded && state == State::leaveHeld)
             return {State::stayed, Action::nothing, "folded while a leave was held"};
+        // Only a late entry for the open panel's own frame undoes a stood leave; one told after the fold is
+        // XWayland's for a window grown where it last saw the pointer.
+        if (known.folding && state == State::leaveStood)
+            return {State::unseen, Action::nothing, "folded after the leave stood"};
         // Opened by a click, a key or the app while the entry was held back: the pointer it was held back for
         // is on the open panel, and no later move is an entry.
         if (known.expanded && state == State::entryDeferred)

@@ -45,8 +45,9 @@ public:
         // it
         // or the shell covers the screen (the leave stands).
         leaveHeld,
-        // Left, as the look found, under XWayland: the panel hovers no more. An entry told late for the
-        // panel's own frame, moved or not, still undoes it.
+        // Left, as the look found, under XWayland, the panel still open: the panel hovers no more. An entry
+        // told late for the panel's own frame, moved or not, still undoes it; once the panel folds, an entry
+        // without a move is XWayland's for a window grown where it last saw the pointer, as from unseen.
         leaveStood,
     };
 
@@ -98,6 +99,10 @@ public:
         bool dismissedUnder = false;
         // The panel came under the pointer without the pointer moving since it folded.
         bool restsWhereFolded = false;
+        // The panel folds with this lay-out: it was open at the last.
+        bool folding = false;
+        // The pointer moved over the panel while the app's menu was open.
+        bool movedUnderMenu = false;
         // The shell covers the screen (an overview, a lock screen, a shell dialog): the pointer is on it.
         bool shellCovers = false;
     };
@@ -142,9 +147,11 @@ public:
     //   on the open panel holds the leave; else it stands (unseen on X11, leaveStood under XWayland).
     // - dismissed: a deferred entry is over, an unconfirmed one forgotten (unseen).
     // - hidden: stayed where the pointer was seen, unseen otherwise.
-    // - laidOut: folded, a held leave becomes stayed; opened, a deferred entry is over and the panel hovers.
+    // - laidOut: folded, a held leave becomes stayed, and a stood leave unseen as the panel folds; opened, a
+    //   deferred entry is over and the panel hovers.
     // - menuEnded: a held leave off the panel stands; a taken leave with the pointer last seen on the open
-    //   panel, under XWayland, is held and the panel hovers again.
+    //   panel, under XWayland, is held and the panel hovers again, unless the pointer moved over the panel
+    //   while the menu was open (then the leave was its own).
     // - probed: hovers as the pointer is, but a dismissal hold keeps it off and a pointer resting where the
     //   panel folded defers the entry.
     // - coverBegan: a held leave stands. coverEnded: nothing.

@@ -440,6 +440,7 @@ void SurfaceWindow::update(bool animated)
     model.applySkills(model.effectiveGeometry().resolvedPlacement(chrome));
 
     const bool expanded = model.isExpanded();
+    const bool folding = m_lastExpanded && !expanded;
     const Rect target = notch
         ? model.geometry().playerFrame(expanded, model.position(), chrome, model.announcing())
         : model.geometry().sidebarFrame(expanded);
@@ -490,7 +491,9 @@ void SurfaceWindow::update(bool animated)
         panel.resignKey();
     m_lastExpanded = expanded;
     report();
-    feed(PanelCrossing::Event::laidOut, known());
+    PanelCrossing::Known now = known();
+    now.folding = folding;
+    feed(PanelCrossing::Event::laidOut, now);
 }
 
 void SurfaceWindow::startShrink()
@@ -612,8 +615,10 @@ void SurfaceWindow::menuBegan()
 {
     if (!m_model->isExpanded() && m_menuTrackingDepth < 1)
         return;
-    if (++m_menuTrackingDepth == 1)
+    if (++m_menuTrackingDepth == 1) {
+        m_menuBeganAt = m_services.scheduler->now();
         m_model->setInteracting(true);
+    }
 }
 
 void SurfaceWindow::menuEnded()
@@ -622,7 +627,9 @@ void SurfaceWindow::menuEnded()
         return;
     if (--m_menuTrackingDepth > 0)
         return;
-    feed(PanelCrossing::Event::menuEnded, known());
+    PanelCrossing::Known now = known();
+    now.movedUnderMenu = m_movedAt >= m_menuBeganAt;
+    feed(PanelCrossing::Event::menuEnded, now);
     // Ending the interaction re-runs hover, so a panel the pointer left folds after the leave delay.
     m_model->setInteracting(false);
 }
