@@ -174,7 +174,7 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
                 << PanelCrossing::name(state) << " + " << int(sign.event) << " " << sign.known);
             const PanelCrossing::Step step
                 = PanelCrossing::step(state, sign.event, known(row.x11, sign.known));
-            EXPECT_EQ(PanelCrossing::name(step.next), std::string_view(PanelCrossing::name(sign.next)));
+            EXPECT_EQ(std::string_view(PanelCrossing::name(step.next)), PanelCrossing::name(sign.next));
             EXPECT_EQ(int(step.action), int(sign.action));
             if (step.action == open || step.action == leave)
                 folded = step.action == leave;
