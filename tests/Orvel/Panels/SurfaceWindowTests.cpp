@@ -699,27 +699,25 @@ TEST_F(SurfaceWindowTest, TheWindowFeedsThePointersSignsToTheCrossingRuleAndCarr
         ASSERT_EQ(opens, 1);
         EXPECT_EQ(window->crossing(), Crossing::over);
 
-        // Its own frame told as a leave is looked at once more; the entry that follows undoes it.
+        // Its own frame told as a leave: looked at once more on X11, held under the resting pointer under
+        // XWayland.
         window->update(false);
         world.clock.advance(0);
         panel->pointerChanged(false);
         EXPECT_EQ(window->crossing(), row.xwayland ? Crossing::leaveHeld : Crossing::leaveChecked);
-        world.clock.advance(0.15);
-        panel->pointerChanged(true);
-        EXPECT_EQ(window->crossing(), Crossing::over);
-
         if (row.xwayland) {
-            // A leave told to the resting pointer is held until the shell covers the screen.
+            // The entry that follows undoes it; a leave told again is held until the shell covers the screen.
+            panel->pointerChanged(true);
+            EXPECT_EQ(window->crossing(), Crossing::over);
             panel->pointerChanged(false);
             world.clock.advance(2);
             EXPECT_TRUE(window->model().isExpanded());
             window->shellCovered(true);
         } else {
-            // The look finds the pointer gone from the frame whose change was told as a leave.
-            window->update(false);
-            world.clock.advance(0);
-            panel->pointerChanged(false);
+            // The look finds the pointer gone from the frame.
             world.screens.pointerLocation = {100, 100};
+            world.clock.advance(0.15);
+            EXPECT_EQ(window->crossing(), Crossing::unseen);
         }
         world.clock.advance(1);
         EXPECT_FALSE(window->model().isExpanded());
