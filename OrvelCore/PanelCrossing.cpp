@@ -28,6 +28,7 @@ Step entered(State state, const Known &known)
     switch (state) {
     case State::leaveChecked:
     case State::leaveHeld:
+    case State::entryAwaited:
         // The pointer never left.
         return {State::over, Action::nothing, "an entry undid the leave"};
     case State::leaveStood:
@@ -57,6 +58,7 @@ Step moved(State state, const Known &known)
         return stay(state);
     case State::leaveChecked:
     case State::leaveHeld:
+    case State::entryAwaited:
         return {State::over, Action::nothing, "moved over the panel"};
     case State::unseen:
     case State::stayed:
@@ -79,6 +81,9 @@ Step leaveTold(State state, const Known &known)
     // display) has been left, whatever was set aside.
     if ((state == State::leaveChecked || state == State::leaveHeld) && known.onScreen)
         return stay(state);
+    // Told now, after the menu let the pointer go, the leave is the pointer's.
+    if (state == State::entryAwaited)
+        return {State::unseen, Action::leave, "left"};
     const bool sees = PanelCrossing::seesPointer(state, known.seenEverywhere);
     if (sees && known.hovered && known.onScreen && known.reaches) {
         // The shell covering the screen has taken the pointer, which may go where no sign comes from.
@@ -99,6 +104,8 @@ Step leaveTold(State state, const Known &known)
 
 Step looked(State state, const Known &known)
 {
+    if (state == State::entryAwaited)
+        return {State::unseen, Action::leave, "no entry came as the app's menu ended"};
     if (state != State::leaveChecked)
         return stay(state);
     // Seen everywhere, the pointer leaves when it leaves the frame; seen only over windows, the entry has
@@ -118,17 +125,15 @@ Step menuEnded(State state, const Known &known)
     // held for the menu's coming stands if that is off the panel.
     if (state == State::leaveHeld && !known.reaches)
         return {State::unseen, Action::leave, "left"};
-    // A leave the menu's coming brought and that was taken (the pointer had just moved) does not stand when
-    // the menu ends over the open panel: the entry told as the menu goes brings no move.
-    // A leave taken after the pointer moved over the panel with the menu open was the pointer's own: it went
-    // across the panel and off, where the menu's window last saw it at the panel's edge. Where the menu's grab
-    // keeps those moves from the panel, its held leave cannot be told from a pointer resting on the panel
-    // (not tried on a compositor).
+    // While the menu held the pointer, the panel was told neither moves nor crossings: where the menu last
+    // saw it may be the panel's edge it went off by. A leave held for the menu's coming, or taken (the
+    // pointer had just moved), is undone by the entry X tells as the menu lets the pointer go over the panel.
     const bool leaveTaken
         = state == State::unseen || state == State::leaveStood || state == State::entryUnconfirmed;
-    if (leaveTaken && !known.movedUnderMenu && !known.seenEverywhere && known.expanded && !known.hovered
-        && known.onScreen && known.reaches)
-        return {State::leaveHeld, Action::open, "the app's menu ended over the open panel"};
+    if ((state == State::leaveHeld || (leaveTaken && !known.hovered)) && !known.seenEverywhere
+        && known.expanded && known.onScreen && known.reaches)
+        return {State::entryAwaited, known.hovered ? Action::look : Action::openAndLook,
+            "the app's menu ended over the open panel"};
     return stay(state);
 }
 
@@ -175,6 +180,8 @@ PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &k
         // XWayland's for a window grown where it last saw the pointer.
         if (known.folding && state == State::leaveStood)
             return {State::unseen, Action::nothing, "folded after the leave stood"};
+        if (!known.expanded && state == State::entryAwaited)
+            return {State::unseen, Action::nothing, "folded while an entry was awaited"};
         // Opened by a click, a key or the app while the entry was held back: the pointer it was held back for
         // is on the open panel, and no later move is an entry.
         if (known.expanded && state == State::entryDeferred)
@@ -187,7 +194,7 @@ PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &k
     case Event::coverBegan:
         // The shell came over the panel: a leave held for a resting pointer was the shell's, and the pointer
         // is free to go where the panel cannot see it.
-        if (state == State::leaveHeld)
+        if (state == State::leaveHeld || state == State::entryAwaited)
             return {State::unseen, Action::leave, "the shell covers the screen"};
         return stay(state);
     case Event::coverEnded:
@@ -208,6 +215,7 @@ bool PanelCrossing::seesPointer(State state, bool seenEverywhere)
     case State::over:
     case State::leaveChecked:
     case State::leaveHeld:
+    case State::entryAwaited:
         return true;
     case State::unseen:
     case State::entryUnconfirmed:
@@ -236,6 +244,8 @@ const char *PanelCrossing::name(State state)
         return "leave held";
     case State::leaveStood:
         return "leave stood";
+    case State::entryAwaited:
+        return "entry awaited";
     }
     return "?";
 }

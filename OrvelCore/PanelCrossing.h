@@ -49,6 +49,12 @@ public:
         // told late for the panel's own frame, moved or not, still undoes it; once the panel folds, an entry
         // without a move is XWayland's for a window grown where it last saw the pointer, as from unseen.
         leaveStood,
+        // The app's menu ended with the pointer last seen on the open panel, under XWayland, after a leave it
+        // held or took: while the menu held the pointer, the panel was told neither its moves nor its
+        // crossings (a pointer that went across the panel and off onto another program's window, on KWin and
+        // GNOME Shell). X tells an entry as the menu lets the pointer go over the panel; the panel stays open
+        // and hovered until that entry (over) or a look a moment later, which finds none: the leave stands.
+        entryAwaited,
     };
 
     enum class Event {
@@ -101,8 +107,6 @@ public:
         bool restsWhereFolded = false;
         // The panel folds with this lay-out: it was open at the last.
         bool folding = false;
-        // The pointer moved over the panel while the app's menu was open.
-        bool movedUnderMenu = false;
         // The shell covers the screen (an overview, a lock screen, a shell dialog): the pointer is on it.
         bool shellCovers = false;
     };
@@ -116,6 +120,8 @@ public:
         look,
         // The pointer is on the panel: it hovers.
         open,
+        // The pointer may be on the panel: it hovers, and is looked at again a moment later.
+        openAndLook,
         // The pointer is off the panel: it hovers no more.
         fold,
         // An entry into a panel dismissed under the pointer: it stays folded.
@@ -147,14 +153,14 @@ public:
     //   on the open panel holds the leave; else it stands (unseen on X11, leaveStood under XWayland).
     // - dismissed: a deferred entry is over, an unconfirmed one forgotten (unseen).
     // - hidden: stayed where the pointer was seen, unseen otherwise.
-    // - laidOut: folded, a held leave becomes stayed, and a stood leave unseen as the panel folds; opened, a
-    //   deferred entry is over and the panel hovers.
-    // - menuEnded: a held leave off the panel stands; a taken leave with the pointer last seen on the open
-    //   panel, under XWayland, is held and the panel hovers again, unless the pointer moved over the panel
-    //   while the menu was open (then the leave was its own).
+    // - laidOut: folded, a held leave becomes stayed, and a stood leave or an awaited entry unseen as the
+    //   panel folds; opened, a deferred entry is over and the panel hovers.
+    // - menuEnded: a held leave off the panel stands; a held or taken leave with the pointer last seen on the
+    //   open panel, under XWayland, awaits the entry (the panel hovers again and a look follows).
+    // - entryAwaited: an entry or a move is over; a leave told, or a look with no entry come, stands.
     // - probed: hovers as the pointer is, but a dismissal hold keeps it off and a pointer resting where the
     //   panel folded defers the entry.
-    // - coverBegan: a held leave stands. coverEnded: nothing.
+    // - coverBegan: a held leave or an awaited entry stands. coverEnded: nothing.
     static Step step(State state, Event event, const Known &known);
 
     // Where the pointer is can be told: everywhere, or by the window's crossings in this state.

@@ -239,7 +239,7 @@ PanelCrossing::Step SurfaceWindow::feed(PanelCrossing::Event event, const PanelC
 {
     using Action = PanelCrossing::Action;
     const PanelCrossing::Step step = PanelCrossing::step(m_crossing, event, known);
-    if (step.next != Crossing::leaveChecked) {
+    if (step.next != Crossing::leaveChecked && step.next != Crossing::entryAwaited) {
         m_leaveCheck.cancel();
         m_leaveCheck = {};
     }
@@ -261,6 +261,10 @@ PanelCrossing::Step SurfaceWindow::feed(PanelCrossing::Event event, const PanelC
         break;
     case Action::open:
         m_model->hover(true);
+        break;
+    case Action::openAndLook:
+        m_model->hover(true);
+        checkLeave();
         break;
     case Action::fold:
         m_model->hover(false);
@@ -615,10 +619,8 @@ void SurfaceWindow::menuBegan()
 {
     if (!m_model->isExpanded() && m_menuTrackingDepth < 1)
         return;
-    if (++m_menuTrackingDepth == 1) {
-        m_menuBeganAt = m_services.scheduler->now();
+    if (++m_menuTrackingDepth == 1)
         m_model->setInteracting(true);
-    }
 }
 
 void SurfaceWindow::menuEnded()
@@ -627,9 +629,7 @@ void SurfaceWindow::menuEnded()
         return;
     if (--m_menuTrackingDepth > 0)
         return;
-    PanelCrossing::Known now = known();
-    now.movedUnderMenu = m_movedAt >= m_menuBeganAt;
-    feed(PanelCrossing::Event::menuEnded, now);
+    feed(PanelCrossing::Event::menuEnded, known());
     // Ending the interaction re-runs hover, so a panel the pointer left folds after the leave delay.
     m_model->setInteracting(false);
 }

@@ -168,7 +168,5 @@ private:
     std::uint64_t m_framesAtPointer = 0;
     // When, on the scheduler, the pointer last moved over the window.
     double m_movedAt = -1e9;
-    // When, on the scheduler, the first of the app's menus over the open panel began.
-    double m_menuBeganAt = 0;
     TaskHandle m_leaveCheck;
 };

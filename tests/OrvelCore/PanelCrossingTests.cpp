@@ -15,8 +15,8 @@ using enum PanelCrossing::Action;
 
 // What the window knows at a sign, a letter a fact: m moved, s on screen, x expanded, h hovered, r the
 // pointer (where last seen) on the frame or reach, i inside, z resting, f after the panel's own frame, j the
-// frame just moved, d dismissed under the pointer, w resting where it folded, F folding, M moved under the
-// app's menu, c the shell covers the screen.
+// frame just moved, d dismissed under the pointer, w resting where it folded, F folding, c the shell covers
+// the screen.
 PanelCrossing::Known known(bool x11, std::string_view letters)
 {
     PanelCrossing::Known k;
@@ -34,7 +34,6 @@ PanelCrossing::Known known(bool x11, std::string_view letters)
             : letter == 'd'        ? &k.dismissedUnder
             : letter == 'w'        ? &k.restsWhereFolded
             : letter == 'F'        ? &k.folding
-            : letter == 'M'        ? &k.movedUnderMenu
             : letter == 'c'        ? &k.shellCovers
                                    : nullptr;
         if (!fact) {
@@ -134,20 +133,24 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
         {"XWayland: a full-screen window", xwayland, true, {{leaveTold, "xhrzf", stayed, leave}}},
         {"XWayland: full-screen window, leave held", xwayland, true,
             {{leaveTold, "sxhrzf", leaveHeld, hold}, {leaveTold, "xhrz", unseen, leave}}},
-        // One of the app's menus comes over the resting pointer; it ends where the menu's window saw it.
+        // One of the app's menus comes over the resting pointer and holds it: the panel is told nothing until
+        // the menu ends, where the menu's window last saw the pointer; X tells an entry as the menu lets the
+        // pointer go over the panel (KWin and GNOME Shell).
         {"the app's menu ended off the player", xwayland, true,
             {{leaveTold, "sxhrzf", leaveHeld, hold}, {menuEnded, "sxhz", unseen, leave}}},
         {"the app's menu ended over the player", xwayland, false,
-            {{leaveTold, "sxhrzf", leaveHeld, hold}, {menuEnded, "sxhrz", leaveHeld, nothing}}},
+            {{leaveTold, "sxhrzf", leaveHeld, hold}, {menuEnded, "sxhrz", entryAwaited, look},
+                {entered, "sxhrz", over, nothing}}},
         // Right-clicked just after a move: the menu's leave is taken, yet the menu ends over the player.
         {"the app's menu, opened right after a move, ended over the player", xwayland, false,
-            {{leaveTold, "sxhr", unseen, leave}, {menuEnded, "sxrz", leaveHeld, open},
+            {{leaveTold, "sxhr", unseen, leave}, {menuEnded, "sxrz", entryAwaited, openAndLook},
                 {entered, "sxhrz", over, nothing}}},
-        // With the menu open the pointer moves across the player and off onto another program's window; the
-        // menu's window last saw it at the player's edge.
-        {"the app's menu open, the pointer moved across the player and off", xwayland, true,
-            {{leaveTold, "sxhrzf", leaveHeld, hold}, {moved, "sxhr", over, nothing},
-                {leaveTold, "sxhr", unseen, leave}, {menuEnded, "sxrM", unseen, nothing}}},
+        // The pointer went across the player and off onto another program's window while the menu held it:
+        // the
+        // menu last saw it at the player's edge, and no entry comes.
+        {"the app's menu ended with the pointer gone across the player", xwayland, true,
+            {{leaveTold, "sxhrzf", leaveHeld, hold}, {menuEnded, "sxhrz", entryAwaited, look},
+                {looked, "sxhrz", unseen, leave}}},
         // The shell's overview covers the screen over the open player under the resting pointer, which then
         // moves where XWayland cannot see it; it may tell the leave before or after the cover.
         {"the shell covers the screen, then the leave", xwayland, true,
@@ -176,7 +179,7 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
                 = PanelCrossing::step(state, sign.event, known(row.x11, sign.known));
             EXPECT_EQ(std::string_view(PanelCrossing::name(step.next)), PanelCrossing::name(sign.next));
             EXPECT_EQ(int(step.action), int(sign.action));
-            if (step.action == open || step.action == leave)
+            if (step.action == open || step.action == openAndLook || step.action == leave)
                 folded = step.action == leave;
             state = step.next;
             reached.insert(state);
@@ -185,7 +188,7 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
             }
         }
     }
-    for (const State state :
-        {unseen, stayed, entryUnconfirmed, entryDeferred, over, leaveChecked, leaveHeld, leaveStood})
+    for (const State state : {unseen, stayed, entryUnconfirmed, entryDeferred, over, leaveChecked, leaveHeld,
+             leaveStood, entryAwaited})
         EXPECT_TRUE(reached.count(state)) << PanelCrossing::name(state);
 }

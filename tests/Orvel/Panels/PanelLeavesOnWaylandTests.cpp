@@ -13,6 +13,7 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -297,5 +298,42 @@ TEST_F(PanelLeavesOnWayland, AnOpenPlayerStaysOpenUnderARestingPointerWhileTheSh
     const QRect open = window.geometry();
     ASSERT_TRUE(moveOff(resting, {resting.x(), open.bottom() + 120}));
     EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_F(PanelLeavesOnWayland, OneOfTheAppsMenusEndingOnThePlayerKeepsItOpenAndOffItFoldsIt)
+{
+    PanelModel &model = playerModel();
+    count(model);
+    PanelHostingView &window = player().window();
+    const QRect folded = window.geometry();
+    const QPoint resting = folded.center();
+    ASSERT_TRUE(glide(resting + QPoint(-60, 80), resting));
+    ASSERT_TRUE(restUntil([&] { return opens == 1; }));
+    rest(1.5);
+    const QRect open = window.geometry();
+    // The menu holds the pointer: the player is told neither its moves nor its crossings until it ends.
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "off the player" : "on the player");
+        QMenu menu;
+        menu.addAction(QStringLiteral("Open Spotify"));
+        menu.addAction(QStringLiteral("Preferences"));
+        menu.popup(resting);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        rest(1);
+        // Across the player, away from the menu; then off it onto the Wayland window, or back onto it.
+        const QPoint edge(open.left() + 4, resting.y());
+        ASSERT_TRUE(glide(resting, edge));
+        ASSERT_TRUE(glide(edge, off ? QPoint(edge.x() - 20, open.bottom() + 200) : resting + QPoint(0, 30)));
+        rest(1);
+        ASSERT_TRUE(menu.isVisible());
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        rest(2);
+        EXPECT_EQ(model.isExpanded(), !off);
+        EXPECT_EQ(folds, off ? 1 : 0);
+        if (!off) {
+            ASSERT_TRUE(glide(resting + QPoint(0, 30), resting));
+        }
+    }
     EXPECT_EQ(opens, 1);
 }
