@@ -30,8 +30,7 @@ public:
         // it.
         entryUnconfirmed,
         // On a folded panel that came under a pointer resting where it folded: the panel stays folded, and
-        // the
-        // first move there (or the panel opened by a click, a key or the app) is the entry.
+        // the first move there (or the panel opened by a click, a key or the app) is the entry.
         entryDeferred,
         // On the panel. Where a panel dismissed under the pointer holds, it is on it and the panel stays
         // folded.
@@ -41,9 +40,8 @@ public:
         leaveChecked,
         // Told to have left an open, hovered panel while the pointer rested on it, under XWayland: it cannot
         // leave without moving over it first, so the panel stays open and hovered, no look pending, until the
-        // pointer moves over it or comes in again (over), the panel folds (stayed), the app's menu ends off
-        // it
-        // or the shell covers the screen (the leave stands).
+        // pointer moves over it or comes in again (over), the panel folds (stayed), the app's menu ends
+        // (entryAwaited over the panel, else the leave stands) or the shell covers the screen (it stands).
         leaveHeld,
         // Left, as the look found, under XWayland, the panel still open: the panel hovers no more. An entry
         // told late for the panel's own frame, moved or not, still undoes it; once the panel folds, an entry
@@ -140,9 +138,11 @@ public:
     };
 
     // The transitions, by event:
-    // - entered: ends a checked or held leave (over). Without a move under XWayland it is nothing on the
-    //   panel, and elsewhere an unconfirmed entry; else it counts (below), also after a leave stood.
-    // - moved: on the frame or reach, ends a checked or held leave (over), or counts as an entry.
+    // - entered: ends a checked or held leave or an awaited entry (over). Without a move under XWayland it
+    //   is nothing on the panel, and elsewhere an unconfirmed entry; else it counts (below), also after a
+    //   leave stood.
+    // - moved: ends a checked or held leave or an awaited entry (over); on the frame or reach, counts as an
+    //   entry.
     // - a counted entry: over and keeps folded under a dismissal hold; entryDeferred where the pointer rests
     //   where the panel folded; else over and opens.
     // - leaveTold: ignored while a leave is checked or held on screen. With the pointer still on the hovered
@@ -157,7 +157,7 @@ public:
     //   panel folds; opened, a deferred entry is over and the panel hovers.
     // - menuEnded: a held leave off the panel stands; a held or taken leave with the pointer last seen on the
     //   open panel, under XWayland, awaits the entry (the panel hovers again and a look follows).
-    // - entryAwaited: an entry or a move is over; a leave told, or a look with no entry come, stands.
+    // - in entryAwaited, a leave told or a look with no entry come stands.
     // - probed: hovers as the pointer is, but a dismissal hold keeps it off and a pointer resting where the
     //   panel folded defers the entry.
     // - coverBegan: a held leave or an awaited entry stands. coverEnded: nothing.
