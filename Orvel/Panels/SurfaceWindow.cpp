@@ -4,6 +4,7 @@
 #include "MenuTracker.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "ShellCover.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -155,6 +156,10 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         m_menuObservers.append(
             connect(menus, &MenuTracker::ended, this, &SurfaceWindow::menuEnded, Qt::QueuedConnection));
     }
+    if (ShellCover *cover = m_services.cover) {
+        m_shellCovers = cover->covers();
+        connect(cover, &ShellCover::changed, this, [this, cover] { shellCovered(cover->covers()); });
+    }
 
     update(false);
 }
@@ -252,7 +257,11 @@ PanelCrossing::Step SurfaceWindow::feed(PanelCrossing::Event event, const PanelC
         stopWatchingRestingPointer();
     switch (step.action) {
     case Action::nothing:
+        break;
     case Action::hold:
+        // The shell may have taken the pointer and not said so yet, or say it only when asked.
+        if (m_services.cover)
+            m_services.cover->look();
         break;
     case Action::look:
         // The look itself goes on by answering so.

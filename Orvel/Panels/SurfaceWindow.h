@@ -16,6 +16,7 @@
 
 class Desktop;
 class MenuTracker;
+class ShellCover;
 class QQmlEngine;
 class Preferences;
 class Screens;
@@ -52,6 +53,8 @@ public:
         Screens *screens = nullptr;
         // The app's menus; none counts when absent.
         MenuTracker *menus = nullptr;
+        // Whether the shell covers the screen; none counts when absent.
+        ShellCover *cover = nullptr;
         // Tells the player whether a panel is open (it polls faster then).
         std::function<void(const QUuid &, bool)> reportPanel;
         // The skill bar's room for the top player, with the model's peeking flag.
