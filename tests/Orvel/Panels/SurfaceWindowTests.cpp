@@ -2,6 +2,7 @@
 #include "MenuTracker.h"
 #include "PanelTestSupport.h"
 #include "QtPrinters.h"
+#include "ScriptedShellCover.h"
 #include "SurfaceWindow.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ protected:
         services.scheduler = &world.clock;
         services.screens = &world.screens;
         services.menus = &menus;
+        services.cover = &shellCover;
         services.reportPanel = [this](const QUuid &, bool active) { reports.push_back(active); };
         services.chrome = [this](bool peeking) { return SkillChrome{placement, peeking}; };
         services.makeWindow = [this](PanelModel &) { return world.makeWindow(); };
@@ -60,6 +62,7 @@ protected:
     PanelWorld world;
     Point realPointer{-10000, -10000};
     MenuTracker menus;
+    ScriptedShellCover shellCover;
     SkillPlacement placement = SkillPlacement::hidden;
     std::vector<bool> reports;
     RecordingPanelWindow *panel = nullptr;
@@ -706,13 +709,16 @@ TEST_F(SurfaceWindowTest, TheWindowFeedsThePointersSignsToTheCrossingRuleAndCarr
         panel->pointerChanged(false);
         EXPECT_EQ(window->crossing(), row.xwayland ? Crossing::leaveHeld : Crossing::leaveChecked);
         if (row.xwayland) {
-            // The entry that follows undoes it; a leave told again is held until the shell covers the screen.
+            // The entry that follows undoes it; a leave told again is held, the shell asked whether it
+            // covers the screen, until it says so.
             panel->pointerChanged(true);
             EXPECT_EQ(window->crossing(), Crossing::over);
+            shellCover.looks = 0;
             panel->pointerChanged(false);
+            EXPECT_EQ(shellCover.looks, 1);
             world.clock.advance(2);
             EXPECT_TRUE(window->model().isExpanded());
-            window->shellCovered(true);
+            shellCover.setCovers(true);
         } else {
             // The look finds the pointer gone from the frame.
             world.screens.pointerLocation = {100, 100};
