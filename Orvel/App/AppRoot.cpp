@@ -20,6 +20,7 @@
 #include "Scheduler.h"
 #include "Screens.h"
 #include "SharedStore.h"
+#include "ShellCover.h"
 #include "SkillBarView.h"
 #include "SpotifyBridge.h"
 #include "SystemAppearance.h"
@@ -46,6 +47,8 @@ struct AppRoot::Owned {
     std::unique_ptr<PlainDesktop> plainDesktop;
     std::unique_ptr<WaylandDesktop> waylandDesktop;
     std::unique_ptr<SystemScreens> screens;
+    // On a Wayland session: what the shell says of its overview and lock screen.
+    std::unique_ptr<DBusShellCover> shellCover;
 };
 
 std::unique_ptr<AppRoot> AppRoot::production()
@@ -75,6 +78,9 @@ std::unique_ptr<AppRoot> AppRoot::production()
         owned->waylandDesktop = std::make_unique<WaylandDesktop>(*x11, *wayland);
         owned->screens = std::make_unique<SystemScreens>(*wayland);
         outside.desktop = owned->waylandDesktop.get();
+        owned->shellCover
+            = std::make_unique<DBusShellCover>(QDBusConnection::sessionBus(), Scheduler::current());
+        outside.shellCover = owned->shellCover.get();
         outside.screens = owned->screens.get();
     }
     auto root = std::unique_ptr<AppRoot>(new AppRoot(std::move(owned), std::move(outside)));
@@ -145,6 +151,7 @@ AppRoot::AppRoot(std::unique_ptr<Owned> owned, Outside outside)
     windows.scheduler = &m_outside.scheduler;
     windows.screens = m_screens;
     windows.menus = m_menus.get();
+    windows.cover = m_outside.shellCover;
     windows.reportPanel = [&player](const QUuid &panel, bool active) { player.setPanel(panel, active); };
     windows.chrome
         = [&settings, &player](bool peeking) { return SkillBarView::chrome(peeking, settings, player); };

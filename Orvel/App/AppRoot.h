@@ -22,6 +22,7 @@ class QQmlEngine;
 class Scheduler;
 class Screens;
 class SharedStore;
+class ShellCover;
 class SpotifyControlling;
 class WidgetCenter;
 class Workspace;
@@ -53,6 +54,8 @@ public:
         Screens *screens = nullptr;
         // What the panels learn of the desktop and ask of it; one that tells nothing when absent.
         Desktop *desktop = nullptr;
+        // Whether the shell covers the screen (an overview, a lock screen); none counts when absent.
+        ShellCover *shellCover = nullptr;
     };
 
     explicit AppRoot(Outside outside);

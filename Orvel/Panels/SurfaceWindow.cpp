@@ -4,6 +4,7 @@
 #include "MenuTracker.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "ShellCover.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -152,6 +153,10 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         m_menuObservers.append(
             connect(menus, &MenuTracker::ended, this, &SurfaceWindow::menuEnded, Qt::QueuedConnection));
     }
+    if (ShellCover *cover = m_services.cover) {
+        m_shellCovers = cover->covers();
+        connect(cover, &ShellCover::changed, this, [this, cover] { shellCovered(cover->covers()); });
+    }
 
     update(false);
 }
@@ -192,23 +197,7 @@ bool SurfaceWindow::pointerInside() const
 
 bool SurfaceWindow::seesPointer() const
 {
-    if (m_services.screens->seesPointerEverywhere())
-        return true;
-    // The screens' pointer is where the pointer is while it is over the window, or since the window went
-    // from under it without its moving.
-    switch (m_crossing) {
-    case Crossing::stayed:
-    case Crossing::entryDeferred:
-    case Crossing::over:
-    case Crossing::leaveChecked:
-    case Crossing::leaveHeld:
-        return true;
-    case Crossing::unseen:
-    case Crossing::entryUnconfirmed:
-    case Crossing::leaveStood:
-        break;
-    }
-    return false;
+    return PanelCrossing::seesPointer(m_crossing, m_services.screens->seesPointerEverywhere());
 }
 
 bool SurfaceWindow::countsUnfoldedFrom() const
@@ -231,122 +220,86 @@ bool SurfaceWindow::restsWhereFolded(Point pointer) const
     return m_pointerAtFold && *m_pointerAtFold == pointer;
 }
 
-const char *SurfaceWindow::name(Crossing crossing)
+PanelCrossing::Known SurfaceWindow::known() const
 {
-    switch (crossing) {
-    case Crossing::unseen:
-        return "unseen";
-    case Crossing::stayed:
-        return "stayed";
-    case Crossing::entryUnconfirmed:
-        return "entry unconfirmed";
-    case Crossing::entryDeferred:
-        return "entry deferred";
-    case Crossing::over:
-        return "over";
-    case Crossing::leaveChecked:
-        return "leave checked";
-    case Crossing::leaveHeld:
-        return "leave held";
-    case Crossing::leaveStood:
-        return "leave stood";
-    }
-    return "?";
+    const Point pointer = m_services.screens->pointer();
+    PanelCrossing::Known known;
+    known.seenEverywhere = m_services.screens->seesPointerEverywhere();
+    known.onScreen = m_panel->isOnScreen();
+    known.expanded = m_model->isExpanded();
+    known.hovered = m_model->hovered();
+    known.reaches = m_panel->reaches(pointer);
+    known.resting = pointerResting();
+    known.frameJustMoved = frameJustMoved();
+    known.dismissedUnder = m_heldByDismissal;
+    known.restsWhereFolded = restsWhereFolded(pointer);
+    known.shellCovers = m_shellCovers;
+    return known;
 }
 
-void SurfaceWindow::become(Crossing next, const char *why)
+PanelCrossing::Step SurfaceWindow::feed(PanelCrossing::Event event, const PanelCrossing::Known &known)
 {
-    if (next != Crossing::leaveChecked) {
+    using Action = PanelCrossing::Action;
+    const PanelCrossing::Step step = PanelCrossing::step(m_crossing, event, known);
+    if (step.next != Crossing::leaveChecked && step.next != Crossing::entryAwaited) {
         m_leaveCheck.cancel();
         m_leaveCheck = {};
     }
-    if (next == m_crossing)
-        return;
-    qCDebug(lcHover, "crossing %s: %s -> %s (%s)", qPrintable(m_panel->title()), name(m_crossing), name(next),
-        why);
-    m_crossing = next;
-}
-
-void SurfaceWindow::pointerCrossed(bool inside, bool moved)
-{
-    const Point pointer = m_services.screens->pointer();
-    // The panel's own frame changed since the pointer last moved or crossed.
-    const bool afterOwnFrame = m_panel->frameChanges() != m_framesAtPointer;
-    m_framesAtPointer = m_panel->frameChanges();
-    if (inside)
-        entered(pointer, moved);
-    else
-        leaveTold(pointer, afterOwnFrame);
-}
-
-void SurfaceWindow::entered(Point pointer, bool moved)
-{
-    const bool overWindowsOnly = !m_services.screens->seesPointerEverywhere();
-    switch (m_crossing) {
-    case Crossing::leaveChecked:
-    case Crossing::leaveHeld:
-        // The pointer never left.
-        become(Crossing::over, "an entry undid the leave");
-        return;
-    case Crossing::leaveStood:
-        break;
-    case Crossing::over:
-    case Crossing::entryDeferred:
-        // Nothing new: it is on the panel already.
-        if (!moved && overWindowsOnly)
-            return;
-        break;
-    case Crossing::unseen:
-    case Crossing::stayed:
-    case Crossing::entryUnconfirmed:
-        // XWayland tells an entry to a window that appears where it last saw the pointer, wherever the
-        // pointer is now; a real entry brings a move at once, and that move makes it one.
-        if (!moved && overWindowsOnly) {
-            become(Crossing::entryUnconfirmed, "an entry without a move");
-            return;
-        }
-        break;
+    if (step.next != m_crossing) {
+        qCDebug(lcHover, "crossing %s: %s -> %s (%s)", qPrintable(m_panel->title()),
+            PanelCrossing::name(m_crossing), PanelCrossing::name(step.next), step.why);
+        m_crossing = step.next;
     }
-    stopWatchingRestingPointer();
-    if (m_heldByDismissal) {
-        become(Crossing::over, "entered");
-        qCDebug(lcHover, "dismissed under the pointer: %s stays folded", qPrintable(m_panel->title()));
-        return;
-    }
-    // The panel moved under a pointer that has not moved since it folded: it stays folded.
-    if (restsWhereFolded(pointer)) {
-        become(Crossing::entryDeferred, "the panel came under a resting pointer");
-        return;
-    }
-    become(Crossing::over, "entered");
-    m_model->hover(true);
-}
-
-void SurfaceWindow::leaveTold(Point pointer, bool afterOwnFrame)
-{
-    PanelModel &model = *m_model;
-    // Told again: the first is set aside already. A panel kept off screen (a full-screen window took the
-    // display) has been left, whatever was set aside.
-    if ((m_crossing == Crossing::leaveChecked || m_crossing == Crossing::leaveHeld) && m_panel->isOnScreen())
-        return;
-    const bool stillOnFrame
-        = seesPointer() && model.hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer);
-    if (stillOnFrame) {
-        // Seen only over windows, a pointer leaving an open panel moves over it first; a leave told while it
-        // rests is the compositor's (a surface found anew), whatever it tells, and the next move says more.
-        if (!m_services.screens->seesPointerEverywhere() && model.isExpanded() && pointerResting()) {
-            become(Crossing::leaveHeld, "a leave told while the pointer rests on the open panel");
-            return;
-        }
-        // A frame of the panel's own is no leave while the pointer is on the frame still (X re-cuts a
-        // resized window's shape, a compositor finds the surface anew): the entry that undoes it follows.
-        if (afterOwnFrame || frameJustMoved()) {
+    if (step.entry)
+        stopWatchingRestingPointer();
+    switch (step.action) {
+    case Action::nothing:
+        break;
+    case Action::hold:
+        // The shell may have taken the pointer and not said so yet, or say it only when asked.
+        if (m_services.cover)
+            m_services.cover->look();
+        break;
+    case Action::look:
+        // The look itself goes on by answering so.
+        if (event != PanelCrossing::Event::looked)
             checkLeave();
-            return;
-        }
+        break;
+    case Action::open:
+        m_model->hover(true);
+        break;
+    case Action::openAndLook:
+        m_model->hover(true);
+        checkLeave();
+        break;
+    case Action::fold:
+        m_model->hover(false);
+        break;
+    case Action::keepFolded:
+        qCDebug(lcHover, "dismissed under the pointer: %s stays folded", qPrintable(m_panel->title()));
+        break;
+    case Action::leave:
+        leave();
+        break;
     }
-    // The window went from under a pointer that has not moved: it is where it was last seen.
-    left(pointer, seesPointer() && afterOwnFrame ? Crossing::stayed : Crossing::unseen);
+    return step;
+}
+
+void SurfaceWindow::pointerCrossed(bool inside)
+{
+    PanelCrossing::Known now = known();
+    // The panel's own frame changed since the pointer last moved or crossed.
+    now.afterOwnFrame = m_panel->frameChanges() != m_framesAtPointer;
+    m_framesAtPointer = m_panel->frameChanges();
+    feed(inside ? PanelCrossing::Event::entered : PanelCrossing::Event::leaveTold, now);
+}
+
+void SurfaceWindow::shellCovered(bool covers)
+{
+    if (covers == m_shellCovers)
+        return;
+    m_shellCovers = covers;
+    feed(covers ? PanelCrossing::Event::coverBegan : PanelCrossing::Event::coverEnded, known());
 }
 
 bool SurfaceWindow::pointerResting() const
@@ -364,10 +317,10 @@ bool SurfaceWindow::frameJustMoved() const
         || m_services.scheduler->now() - m_panel->frameChangedAt() < restingPointerInterval;
 }
 
-void SurfaceWindow::left(Point pointer, Crossing after)
+void SurfaceWindow::leave()
 {
+    const Point pointer = m_services.screens->pointer();
     PanelModel &model = *m_model;
-    become(after, "left");
     // Left by a pointer that moved: coming back is an entry, wherever it lands.
     if (m_pointerAtFold && *m_pointerAtFold != pointer)
         m_pointerAtFold.reset();
@@ -391,26 +344,15 @@ void SurfaceWindow::left(Point pointer, Crossing after)
 
 void SurfaceWindow::checkLeave()
 {
-    become(Crossing::leaveChecked, "the panel changed its frame under the pointer");
     Scheduler &scheduler = *m_services.scheduler;
     const QPointer<SurfaceWindow> self(this);
-    // Seen everywhere, the pointer leaves when it leaves the frame; seen only over windows, the
-    // entry has come by the first look, or the leave was the pointer's.
     const auto look = [this] {
-        const Point pointer = m_services.screens->pointer();
-        const bool everywhere = m_services.screens->seesPointerEverywhere();
-        if (everywhere && m_panel->isOnScreen() && m_panel->reaches(pointer))
-            return true;
-        m_leaveCheck = {};
-        // Come to rest meanwhile where it was last seen on the open panel: held, as a leave told now would
-        // be.
-        if (!everywhere && m_model->isExpanded() && m_model->hovered() && m_panel->isOnScreen()
-            && m_panel->reaches(pointer) && pointerResting()) {
-            become(Crossing::leaveHeld, "the pointer rests on the open panel by the look");
+        // Answered by the look itself: the task goes on only if the step asks for another.
+        const TaskHandle running = std::exchange(m_leaveCheck, {});
+        if (feed(PanelCrossing::Event::looked, known()).action != PanelCrossing::Action::look)
             return false;
-        }
-        left(pointer, everywhere ? Crossing::unseen : Crossing::leaveStood);
-        return false;
+        m_leaveCheck = running;
+        return true;
     };
     m_leaveCheck = scheduler.spawn(
         [&scheduler, self, look](TaskHandle task) { return followPointer(scheduler, self, task, look); });
@@ -433,36 +375,14 @@ void SurfaceWindow::pointerMoved()
     m_movedAt = m_services.scheduler->now();
     m_model->pointerMovedOver();
     m_framesAtPointer = m_panel->frameChanges();
-    switch (m_crossing) {
-    case Crossing::over:
-        return;
-    case Crossing::leaveChecked:
-    case Crossing::leaveHeld:
-        become(Crossing::over, "moved over the panel");
-        return;
-    case Crossing::unseen:
-    case Crossing::stayed:
-    case Crossing::leaveStood:
-        // A window holding the pointer for a drag is told its moves off the window too.
-        if (!m_panel->reaches(m_services.screens->pointer()))
-            return;
-        [[fallthrough]];
-    case Crossing::entryUnconfirmed:
-    case Crossing::entryDeferred:
-        // A panel dismissed under the pointer stays folded however it moves there: entered() keeps it.
-        entered(m_services.screens->pointer(), true);
-        return;
-    }
+    feed(PanelCrossing::Event::moved, known());
 }
 
 void SurfaceWindow::dismissing()
 {
     // Asked before anything is cleared, so the strip beside the open sidebar still counts.
     m_heldByDismissal = m_panel->isVisible() && pointerInside();
-    if (m_crossing == Crossing::entryDeferred)
-        become(Crossing::over, "dismissed");
-    else if (m_crossing == Crossing::entryUnconfirmed)
-        become(Crossing::unseen, "dismissed");
+    feed(PanelCrossing::Event::dismissed, known());
 }
 
 void SurfaceWindow::watchPointer(std::function<bool()> look)
@@ -530,6 +450,7 @@ void SurfaceWindow::update(bool animated)
     model.applySkills(model.effectiveGeometry().resolvedPlacement(chrome));
 
     const bool expanded = model.isExpanded();
+    const bool folding = m_lastExpanded && !expanded;
     const Rect target = notch
         ? model.geometry().playerFrame(expanded, model.position(), chrome, model.announcing())
         : model.geometry().sidebarFrame(expanded);
@@ -547,10 +468,6 @@ void SurfaceWindow::update(bool animated)
         // Folded away from the pointer: it is off the panel already, and its next entry counts.
         if (m_heldByDismissal && !target.contains(m_services.screens->pointer()))
             m_heldByDismissal = false;
-        // A held leave only keeps an open panel: folded, the pointer is where it was last seen, and no
-        // later entry is taken for the one that undoes the leave.
-        if (m_crossing == Crossing::leaveHeld)
-            become(Crossing::stayed, "folded while a leave was held");
     }
     // Seen only over the app's windows, the pointer on the strip beside the open sidebar is followed by
     // a reach of the sidebar's window there. Folded too: XWayland tells a leave only from the window the
@@ -584,12 +501,9 @@ void SurfaceWindow::update(bool animated)
         panel.resignKey();
     m_lastExpanded = expanded;
     report();
-    // Opened by a click, a key or the app while the entry was held back: the
-    // pointer it was held back for is on the open panel, and no later move is an entry.
-    if (expanded && m_crossing == Crossing::entryDeferred) {
-        become(Crossing::over, "opened under the pointer");
-        model.hover(true);
-    }
+    PanelCrossing::Known now = known();
+    now.folding = folding;
+    feed(PanelCrossing::Event::laidOut, now);
 }
 
 void SurfaceWindow::startShrink()
@@ -614,8 +528,7 @@ void SurfaceWindow::show()
 void SurfaceWindow::hide()
 {
     stopWatchingRestingPointer();
-    // Gone from under the pointer, which stays where it was seen, if it was.
-    become(seesPointer() ? Crossing::stayed : Crossing::unseen, "hidden");
+    feed(PanelCrossing::Event::hidden, known());
     m_heldByDismissal = false;
     m_panel->orderOut();
     m_services.reportPanel(m_model->id(), false);
@@ -717,20 +630,11 @@ void SurfaceWindow::resetPosition()
 
 void SurfaceWindow::reprobePointer()
 {
-    PanelModel &model = *m_model;
-    if (!model.pointerInside)
+    if (!m_model->pointerInside)
         return;
-    const bool inside = model.pointerInside();
-    if (inside == model.hovered())
-        return;
-    if (inside && m_heldByDismissal)
-        return;
-    // A panel that folded reopens when the pointer moves into it, not when it moves under the pointer.
-    if (inside && restsWhereFolded(m_services.screens->pointer())) {
-        become(Crossing::entryDeferred, "the panel came under a resting pointer");
-        return;
-    }
-    model.hover(inside);
+    PanelCrossing::Known now = known();
+    now.inside = m_model->pointerInside();
+    feed(PanelCrossing::Event::probed, now);
 }
 
 void SurfaceWindow::menuBegan()
@@ -747,20 +651,7 @@ void SurfaceWindow::menuEnded()
         return;
     if (--m_menuTrackingDepth > 0)
         return;
-    // The menu is a window of the app's: it followed the pointer, which is where it last saw it. A leave
-    // held for the menu's coming stands if that is off the panel.
-    const Point pointer = m_services.screens->pointer();
-    if (m_crossing == Crossing::leaveHeld && !m_panel->reaches(pointer))
-        left(pointer, Crossing::unseen);
-    // A leave the menu's coming brought and that was taken (the pointer had just moved) does not stand when
-    // the menu ends over the open panel: the entry told as the menu goes brings no move.
-    const bool leaveTaken = m_crossing == Crossing::unseen || m_crossing == Crossing::leaveStood
-        || m_crossing == Crossing::entryUnconfirmed;
-    if (leaveTaken && !m_services.screens->seesPointerEverywhere() && m_model->isExpanded()
-        && !m_model->hovered() && m_panel->isOnScreen() && m_panel->reaches(pointer)) {
-        become(Crossing::leaveHeld, "the app's menu ended over the open panel");
-        m_model->hover(true);
-    }
+    feed(PanelCrossing::Event::menuEnded, known());
     // Ending the interaction re-runs hover, so a panel the pointer left folds after the leave delay.
     m_model->setInteracting(false);
 }

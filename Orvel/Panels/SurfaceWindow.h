@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "PanelCrossing.h"
 #include "PanelModel.h"
 #include "PanelWindow.h"
 #include "Scheduler.h"
@@ -15,6 +16,7 @@
 
 class Desktop;
 class MenuTracker;
+class ShellCover;
 class QQmlEngine;
 class Preferences;
 class Screens;
@@ -51,6 +53,8 @@ public:
         Screens *screens = nullptr;
         // The app's menus; none counts when absent.
         MenuTracker *menus = nullptr;
+        // Whether the shell covers the screen; none counts when absent.
+        ShellCover *cover = nullptr;
         // Tells the player whether a panel is open (it polls faster then).
         std::function<void(const QUuid &, bool)> reportPanel;
         // The skill bar's room for the top player, with the model's peeking flag.
@@ -101,29 +105,11 @@ public:
     Rect unfoldedFrom() const;
     bool watchingRestingPointer() const { return m_restingWatch.isValid() && !m_restingWatch.isFinished(); }
 
-    // Where the pointer stands with the panel, as its crossings and moves tell it.
-    enum class Crossing {
-        // Off the panel, and where it is now is not known (only over windows is it seen).
-        unseen,
-        // Off the panel where it was last seen: the panel's frame went from under it, or it rests beside.
-        stayed,
-        // Told to have come in without a move: XWayland tells that to a window shown where it last saw the
-        // pointer, wherever the pointer is now; the move that follows makes it an entry.
-        entryUnconfirmed,
-        // The panel came under a pointer resting where it folded: its first move there is the entry.
-        entryDeferred,
-        // On the panel.
-        over,
-        // Told to have left while the panel's own frame changed: looked at once more before it counts.
-        leaveChecked,
-        // Told to have left while it rested on the open panel, which it cannot leave without moving over
-        // it first: the panel stays open until the pointer moves or comes in again.
-        leaveHeld,
-        // Left, as the look found: an entry told late, moved or not, still undoes it.
-        leaveStood,
-    };
+    // Where the pointer stands with the panel, as its crossings and moves tell it (PanelCrossing).
+    using Crossing = PanelCrossing::State;
     Crossing crossing() const { return m_crossing; }
-    static const char *name(Crossing crossing);
+    // The shell began or stopped covering the screen (an overview, a lock screen, a shell dialog).
+    void shellCovered(bool covers);
 
 private:
     Preferences &preferences() const { return *m_services.preferences; }
@@ -140,14 +126,14 @@ private:
     void menuEnded();
     void startShrink();
     void report();
-    // Every change of the crossing state goes through here, and the hover log names it.
-    void become(Crossing next, const char *why);
-    // `moved`: a move over the window brought the entry, rather than the window's own crossing.
-    void pointerCrossed(bool inside, bool moved = false);
-    void entered(Point pointer, bool moved);
-    void leaveTold(Point pointer, bool afterOwnFrame);
-    // Takes the leave as the pointer's: `after` is the state it leaves the crossing in.
-    void left(Point pointer, Crossing after);
+    // What the window knows for the crossing rule now.
+    PanelCrossing::Known known() const;
+    // Every sign of the pointer goes through the crossing rule here: the window carries out its step, and
+    // the hover log names each change of state.
+    PanelCrossing::Step feed(PanelCrossing::Event event, const PanelCrossing::Known &known);
+    void pointerCrossed(bool inside);
+    // The leave stands: the panel hovers no more, unless the pointer rests where it unfolded from.
+    void leave();
     void checkLeave();
     // No move over the panel for a while: a pointer leaving it would have moved over it first.
     bool pointerResting() const;
@@ -180,6 +166,7 @@ private:
     Crossing m_crossing = Crossing::unseen;
     // Dismissed with the pointer on it: nothing opens it until the pointer leaves.
     bool m_heldByDismissal = false;
+    bool m_shellCovers = false;
     TaskHandle m_restingWatch;
     // The window's frame changes as of the pointer's last move or crossing.
     std::uint64_t m_framesAtPointer = 0;

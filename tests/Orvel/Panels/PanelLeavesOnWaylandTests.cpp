@@ -4,6 +4,7 @@
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "ShellCover.h"
 #include "SurfaceWindow.h"
 #include "X11Desktop.h"
 #include "X11Server.h"
@@ -13,6 +14,7 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,6 +34,15 @@ protected:
         ASSERT_TRUE(wayland.showWindow(
             {QStringLiteral("--size"), QStringLiteral("%1x%2").arg(output.width()).arg(output.height())}));
         ASSERT_FALSE(screens.seesPointerEverywhere()) << "XWayland says what it is";
+        // What the shell says of its cover, on its bus as on a session's.
+        const QString bus = qEnvironmentVariable(WaylandTestClient::compositor() == QLatin1String("gnome")
+                ? "ORVEL_TEST_SHELL_BUS"
+                : "ORVEL_TEST_SESSION_BUS");
+        if (!bus.isEmpty()) {
+            shellBus = QDBusConnection::connectToBus(bus, QStringLiteral("orvel-test-shell"));
+            ASSERT_TRUE(shellBus.isConnected());
+            shellCover = std::make_unique<DBusShellCover>(shellBus, clock);
+        }
         // A compositor relays the pointer to XWayland and back, which a busy
         // machine slows: the app's 0.6 s before a fold must outlast that.
         realMsPerStep = 20;
@@ -75,6 +86,7 @@ protected:
     }
 
     WaylandTestClient wayland;
+    QDBusConnection shellBus{QString()};
     bool expanded = false;
     int opens = 0;
     int folds = 0;
@@ -259,17 +271,85 @@ TEST_F(PanelLeavesOnWayland, APanelOpenedUnderAPointerGlidingOntoItAndRestingSta
     }
 }
 
-TEST_F(PanelLeavesOnWayland, AnOpenPlayerStaysOpenUnderARestingPointerWhileTheShellFlashesAScreenshot)
+TEST_F(PanelLeavesOnWayland,
+    AnOpenPlayerUnderARestingPointerStaysOpenThroughTheShellsFlashAndFoldsAfterItsOverview)
 {
-    // GNOME Shell covers the stage for its flash and tells XWayland's windows the pointer left. Elsewhere
-    // nothing flashes, and the player rests open all the same.
-    const bool gnome = WaylandTestClient::compositor() == QLatin1String("gnome");
-    QDBusConnection shell = QDBusConnection::connectToBus(
-        qEnvironmentVariable("ORVEL_TEST_SHELL_BUS"), QStringLiteral("orvel-test-shell"));
-    ASSERT_EQ(shell.isConnected(), gnome);
+    // GNOME Shell covers the stage for its screenshot flash and its overview, and tells XWayland's windows
+    // the pointer left: for a moment under the resting pointer, or while the pointer moves away over the
+    // overview. Elsewhere nothing covers, and the player rests open all the same.
+    const auto call
+        = [&](const char *service, const char *path, const char *method, const QVariantList &with) {
+              QDBusMessage message = QDBusMessage::createMethodCall(
+                  QLatin1String(service), QLatin1String(path), QLatin1String(service), QLatin1String(method));
+              message.setArguments(with);
+              QDBusPendingCall pending = shellBus.asyncCall(message, 10000);
+              EXPECT_TRUE(restUntil([&] { return pending.isFinished(); }));
+              EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();
+              return pending.reply().arguments().value(1).toString();
+          };
+    // Runs the shell's script, then waits until `done` holds.
+    const auto shell = [&](const char *script, const char *done) {
+        return [&, script, done] {
+            const auto eval = [&](const char *text) {
+                return call("org.gnome.Shell", "/org/gnome/Shell", "Eval",
+                    {QStringLiteral("const Main = imports.ui.main; ") + QLatin1String(text)});
+            };
+            eval(script);
+            EXPECT_TRUE(restUntil([&] { return eval(done) == QLatin1String("true"); })) << done;
+        };
+    };
     // Where the shell's own user may write.
     const QString shot
         = QStringLiteral("/tmp/orvel-test-flash-%1.png").arg(QCoreApplication::applicationPid());
+    struct Cover {
+        const char *name;
+        std::function<void()> show;
+        // Gone again once the pointer has moved away over it; none where it goes by itself at once.
+        std::function<void()> hide;
+    };
+    std::vector<Cover> covers{{"nothing", [] {}, {}}};
+    if (WaylandTestClient::compositor() == QLatin1String("gnome"))
+        covers = {{"the flash",
+                      [&] {
+                          call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot", "Screenshot",
+                              {false, true, shot});
+                      },
+                      {}},
+            {"the overview",
+                shell("Main.overview.show()", "Main.overview.visible && !Main.overview.animationInProgress"),
+                shell("Main.overview.hide()", "!Main.overview.visible")}};
+    PanelModel &model = playerModel();
+    count(model);
+    PanelHostingView &window = player().window();
+    const QRect folded = window.geometry();
+    const QPoint resting = folded.center();
+    for (const Cover &cover : covers) {
+        SCOPED_TRACE(cover.name);
+        opens = folds = 0;
+        ASSERT_TRUE(glide(resting + QPoint(-60, 80), resting));
+        ASSERT_TRUE(restUntil([&] { return opens == 1; }));
+        rest(1.5);
+        ASSERT_TRUE(model.isExpanded());
+        const QPoint away(resting.x(), window.geometry().bottom() + 200);
+
+        cover.show();
+        if (cover.hide) {
+            ASSERT_TRUE(glide(resting, away));
+            cover.hide();
+        }
+        rest(2);
+        EXPECT_EQ(model.isExpanded(), !cover.hide);
+        if (!cover.hide) {
+            ASSERT_TRUE(moveOff(resting, away));
+        }
+        EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
+        EXPECT_EQ(opens, 1);
+    }
+    QFile::remove(shot);
+}
+
+TEST_F(PanelLeavesOnWayland, OneOfTheAppsMenusEndingOnThePlayerKeepsItOpenAndOffItFoldsIt)
+{
     PanelModel &model = playerModel();
     count(model);
     PanelHostingView &window = player().window();
@@ -278,24 +358,29 @@ TEST_F(PanelLeavesOnWayland, AnOpenPlayerStaysOpenUnderARestingPointerWhileTheSh
     ASSERT_TRUE(glide(resting + QPoint(-60, 80), resting));
     ASSERT_TRUE(restUntil([&] { return opens == 1; }));
     rest(1.5);
-    ASSERT_TRUE(model.isExpanded());
-
-    if (gnome) {
-        QDBusMessage flash = QDBusMessage::createMethodCall(QStringLiteral("org.gnome.Shell.Screenshot"),
-            QStringLiteral("/org/gnome/Shell/Screenshot"), QStringLiteral("org.gnome.Shell.Screenshot"),
-            QStringLiteral("Screenshot"));
-        flash << false << true << shot;
-        QDBusPendingCall taken = shell.asyncCall(flash, 10000);
-        ASSERT_TRUE(restUntil([&] { return taken.isFinished(); }));
-        EXPECT_FALSE(taken.isError()) << taken.error().message().toStdString();
-        QFile::remove(shot);
-    }
-    rest(2);
-    EXPECT_TRUE(model.isExpanded());
-    EXPECT_EQ(folds, 0);
-
     const QRect open = window.geometry();
-    ASSERT_TRUE(moveOff(resting, {resting.x(), open.bottom() + 120}));
-    EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
+    // The menu holds the pointer: the player is told neither its moves nor its crossings until it ends.
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "off the player" : "on the player");
+        QMenu menu;
+        menu.addAction(QStringLiteral("Open Spotify"));
+        menu.addAction(QStringLiteral("Preferences"));
+        menu.popup(resting);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        rest(1);
+        // Across the player, away from the menu; then off it onto the Wayland window, or back onto it.
+        const QPoint edge(open.left() + 4, resting.y());
+        ASSERT_TRUE(glide(resting, edge));
+        ASSERT_TRUE(glide(edge, off ? QPoint(edge.x() - 20, open.bottom() + 200) : resting + QPoint(0, 30)));
+        rest(1);
+        ASSERT_TRUE(menu.isVisible());
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        rest(2);
+        EXPECT_EQ(model.isExpanded(), !off);
+        EXPECT_EQ(folds, off ? 1 : 0);
+        if (!off) {
+            ASSERT_TRUE(glide(resting + QPoint(0, 30), resting));
+        }
+    }
     EXPECT_EQ(opens, 1);
 }

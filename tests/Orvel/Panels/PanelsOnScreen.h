@@ -6,6 +6,7 @@
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
 #include "Screens.h"
+#include "ShellCover.h"
 #include "SurfaceWindow.h"
 #include "X11Desktop.h"
 
@@ -24,6 +25,7 @@ protected:
         spotify = std::make_shared<ScriptedSpotify>(clock);
         AppRoot::Outside parts = outside(spotify, &screens);
         parts.desktop = X11Desktop::instance();
+        parts.shellCover = shellCover.get();
         root = std::make_unique<AppRoot>(parts);
         root->preferences().completeSetup();
         root->panels().start();
@@ -69,6 +71,8 @@ protected:
     }
 
     SystemScreens screens;
+    // What the shell says of its cover; none when absent.
+    std::unique_ptr<ShellCover> shellCover;
     // What Spotify answers the app.
     std::shared_ptr<ScriptedSpotify> spotify;
     std::unique_ptr<AppRoot> root;

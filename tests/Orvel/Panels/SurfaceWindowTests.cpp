@@ -2,10 +2,10 @@
 #include "MenuTracker.h"
 #include "PanelTestSupport.h"
 #include "QtPrinters.h"
+#include "ScriptedShellCover.h"
 #include "SurfaceWindow.h"
 
 #include <gtest/gtest.h>
-#include <set>
 
 namespace {
 class SurfaceWindowTest : public ::testing::Test {
@@ -17,6 +17,7 @@ protected:
         services.scheduler = &world.clock;
         services.screens = &world.screens;
         services.menus = &menus;
+        services.cover = &shellCover;
         services.reportPanel = [this](const QUuid &, bool active) { reports.push_back(active); };
         services.chrome = [this](bool peeking) { return SkillChrome{placement, peeking}; };
         services.makeWindow = [this](PanelModel &) { return world.makeWindow(); };
@@ -61,6 +62,7 @@ protected:
     PanelWorld world;
     Point realPointer{-10000, -10000};
     MenuTracker menus;
+    ScriptedShellCover shellCover;
     SkillPlacement placement = SkillPlacement::hidden;
     std::vector<bool> reports;
     RecordingPanelWindow *panel = nullptr;
@@ -708,264 +710,47 @@ TEST_F(SurfaceWindowTest, UnderXWaylandAnUnmovedEntryIsNoPointerOnAPanelTheAppOp
     EXPECT_FALSE(window->model().hovered());
 }
 
-TEST_F(SurfaceWindowTest, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointerHasLeft)
+TEST_F(SurfaceWindowTest, TheWindowFeedsThePointersSignsToTheCrossingRuleAndCarriesOutItsSteps)
 {
     using Crossing = SurfaceWindow::Crossing;
-    constexpr SurfaceKind player = SurfaceKind::notch, sidebar = SurfaceKind::sidebar;
-    std::set<Crossing> reached;
-    SurfaceWindow *window = nullptr;
-    Rect folded;
-    // The clock in small steps, noting each crossing state the panel passes through.
-    const auto run = [&](double seconds) {
-        for (double left = seconds; left > 1e-9; left -= 0.01) {
-            world.clock.advance(std::min(left, 0.01));
-            reached.insert(window->crossing());
-        }
-        // Steps of 0.01 add up a hair short of the deadlines they reach.
-        world.clock.advance(1e-6);
-        reached.insert(window->crossing());
-    };
-    const auto tell = [&](bool inside) {
-        panel->pointerChanged(inside);
-        reached.insert(window->crossing());
-    };
-    const auto tellHeldLeave = [&] {
-        tell(false);
-        EXPECT_EQ(window->crossing(), Crossing::leaveHeld);
-    };
-    // Where the pointer is seen: everywhere (X11); over windows only (XWayland), on the panels as docks
-    // the window manager shows too (GNOME Shell).
-    enum Seen { x11, xwayland, dock };
     struct Row {
         const char *name;
-        SurfaceKind kind;
-        Seen seen;
-        // The pointer is off the panel, and it folds with no further sign.
-        bool folds;
-        // How often it opened by the end.
-        int opens;
-        // From the pointer's first move onto the folded panel at `resting`, where it rests unless moved.
-        std::function<void(Point resting)> play;
+        bool xwayland;
     };
-    const auto leaveAfter = [&](double seconds) {
-        return [&, seconds](Point) {
-            run(seconds);
-            tell(false);
-        };
-    };
-    const auto retold = [&](Point) {
-        run(1);
-        for (int pair = 0; pair < 3; ++pair) {
-            tell(false);
-            run(0.03);
-            tell(true);
-            run(0.3);
-        }
-        tell(false);
-    };
-    const auto leaveAsOpening = [&](double after) {
-        return [&, after](Point) {
-            run(0.2 + after);
-            // An entry told for an earlier frame, then a leave without its mark; the entry undoing it
-            // comes after the first look.
-            tell(true);
-            tell(false);
-            run(0.15);
-            tell(true);
-        };
-    };
-    const auto ownFrameToldAsALeave = [&](Point) {
-        run(2);
-        window->update(false);
-        run(0);
-        tell(false);
-        run(0.15);
-        tell(true);
-    };
-    const auto jumpsOffAsItGrows = [&](Point resting) {
-        run(0.3);
-        panel->movePointer({resting.x, 100});
-    };
-    // Escape folds the panel from under a pointer resting off the folded place, its leave held; coming
-    // back is an entry.
-    const auto escapedWhileHeld = [&](SurfaceKind kind) {
-        return [&, kind](Point resting) {
-            run(1);
-            const Rect open = window->panel().frame();
-            panel->movePointer(kind == sidebar ? Point{open.minX() + 40, open.midY()}
-                                               : Point{open.midX(), open.minY() + 10});
-            run(2);
-            tellHeldLeave();
-            panel->pressEscape();
-            run(1);
-            ASSERT_EQ(window->panel().frame(), folded);
-            panel->movePointer({folded.midX(), 500});
-            run(1);
-            panel->movePointer({resting.x + 1, resting.y + 1});
-        };
-    };
-    // A full-screen window takes the panel from under the resting pointer, which goes elsewhere meanwhile.
-    const auto behindAFullScreenWindow = [&](bool leaveHeld) {
-        return [&, leaveHeld](Point resting) {
-            run(2);
-            if (leaveHeld)
-                tellHeldLeave();
-            panel->keepAway(true);
-            run(2);
-            EXPECT_FALSE(window->model().isExpanded());
-            *panel->pointer = {resting.x, 600};
-            panel->keepAway(false);
-        };
-    };
-    // One of the app's menus comes over the resting pointer; it ends where the menu's window saw it.
-    const auto menuEnds = [&](bool offThePanel) {
-        return [&, offThePanel](Point) {
-            run(1);
-            emit menus.began();
-            run(0);
-            tellHeldLeave();
-            const Rect open = window->panel().frame();
-            world.screens.pointerLocation
-                = offThePanel ? Point{open.minX() - 100, open.midY()} : Point{open.midX(), open.midY() - 20};
-            emit menus.ended();
-        };
-    };
-    const Row rows[] = {
-        // Seen on GNOME Shell: one leave 1.25 s after the open panel's last frame, the pointer still.
-        {"lone leave, the player settled", player, dock, false, 1, leaveAfter(0.2 + 0.22 + 1.25)},
-        {"lone leave, the sidebar settled", sidebar, dock, false, 1, leaveAfter(0.2 + 0.22 + 1.25)},
-        // GNOME Shell's screenshot flash covers the stage for a moment: a leave, and XWayland's entry at
-        // once.
-        {"the shell's flash over the settled player", player, dock, false, 1,
-            [&](Point resting) {
-                run(1);
-                panel->movePointer({resting.x + 1, resting.y});
-                run(1);
-                tell(false);
-                tell(true);
-            }},
-        {"the settled player's crossings told again", player, dock, false, 1, retold},
-        {"the settled sidebar's crossings told again", sidebar, dock, false, 1, retold},
-        {"a leave near the end of the sidebar's opening", sidebar, xwayland, false, 1, leaveAsOpening(0.2)},
-        {"a leave right after the sidebar's last frame", sidebar, xwayland, false, 1, leaveAsOpening(0.27)},
-        {"X11: its own frame told as a leave", sidebar, x11, false, 1, ownFrameToldAsALeave},
-        {"XWayland: its own frame told as a leave", sidebar, xwayland, false, 1, ownFrameToldAsALeave},
-        // The pointer stopped just before the player began to open: the look after the leave finds it
-        // resting.
-        {"a lone leave as the player opens", player, xwayland, false, 1, leaveAfter(0.21)},
-        // X11 tells where the pointer went; XWayland only that it left, which a resting pointer never does.
-        {"X11: jumped off the player as it grew", player, x11, true, 1, jumpsOffAsItGrows},
-        {"XWayland: jumped off the player as it grew", player, xwayland, false, 1, jumpsOffAsItGrows},
-        {"moved off the player as it grew", player, dock, true, 1,
-            [&](Point resting) {
-                run(0.21);
-                panel->movePointer({resting.x + 2, resting.y});
-                run(0.02);
-                panel->movePointer({resting.x, 100});
-            }},
-        // A stale entry for a window shown where XWayland last saw the pointer, then the real one.
-        {"an entry without a move, then the move", sidebar, xwayland, false, 2,
-            [&](Point resting) {
-                run(1);
-                panel->movePointer({resting.x - 2, resting.y});
-                run(0.02);
-                panel->movePointer({resting.x, 100});
-                run(1);
-                ASSERT_FALSE(window->model().isExpanded());
-                tell(true);
-                run(1);
-                ASSERT_FALSE(window->model().isExpanded());
-                panel->movePointer(resting);
-            }},
-        // Folded away from the resting pointer, then nudged back under it: only a move opens it.
-        {"the player nudged under the pointer it folded from", player, x11, false, 2,
-            [&](Point resting) {
-                run(1);
-                const Point aside{300, resting.y};
-                panel->movePointer(aside);
-                run(1);
-                window->model().onNudge(aside.x - resting.x, 0);
-                run(1);
-                ASSERT_FALSE(window->model().isExpanded());
-                panel->movePointer({aside.x + 1, aside.y});
-            }},
-        // XWayland: folded by Escape from under a pointer resting off the folded place, nudged under it, then
-        // clicked open; a lone leave later is the compositor's.
-        {"XWayland: the player clicked open where it was nudged under the pointer", player, xwayland, false,
-            2,
-            [&](Point resting) {
-                run(1);
-                const Rect open = window->panel().frame();
-                const Point aside{open.minX() + 10, resting.y};
-                ASSERT_FALSE(folded.contains(aside));
-                panel->movePointer(aside);
-                run(2);
-                panel->pressEscape();
-                run(1);
-                window->model().onNudge(aside.x - folded.midX(), 0);
-                run(1);
-                ASSERT_FALSE(window->model().isExpanded());
-                window->model().open();
-                run(1.25);
-                tell(false);
-            }},
-        {"Escape folds the player, a leave held", player, xwayland, false, 2, escapedWhileHeld(player)},
-        {"Escape folds the sidebar, a leave held", sidebar, xwayland, false, 2, escapedWhileHeld(sidebar)},
-        {"X11: a full-screen window", player, x11, true, 1, behindAFullScreenWindow(false)},
-        {"XWayland: a full-screen window", player, xwayland, true, 1, behindAFullScreenWindow(false)},
-        {"XWayland: full-screen window, leave held", player, xwayland, true, 1,
-            behindAFullScreenWindow(true)},
-        {"the app's menu ended off the player", player, xwayland, true, 1, menuEnds(true)},
-        {"the app's menu ended over the player", player, xwayland, false, 1, menuEnds(false)},
-        // Right-clicked just after a move: the menu's leave is taken, yet the menu ends over the player.
-        {"the app's menu, opened right after a move, ended over the player", player, xwayland, false, 1,
-            [&](Point) {
-                run(1);
-                const Rect open = window->panel().frame();
-                panel->movePointer({open.midX(), open.midY() - 20});
-                run(0.05);
-                emit menus.began();
-                tell(false);
-                run(2);
-                emit menus.ended();
-                run(0);
-                tell(true);
-            }},
-    };
-    for (const Row &row : rows) {
+    for (const Row row : {Row{"X11", false}, Row{"XWayland", true}}) {
         SCOPED_TRACE(row.name);
-        world.preferences.setPlayerPosition(std::nullopt, DisplayCatalog::identifier(wide()));
-        const auto shown = shownFollowing(row.kind, wide(), row.seen != x11);
-        window = shown.get();
-        panel->managed = row.seen == dock;
-        folded = window->panel().frame();
-        // On the sidebar's tab, inside the part the open sidebar covers; the player's middle.
-        const Point resting = row.kind == sidebar ? Point{folded.minX() + 5, folded.midY()}
-                                                  : Point{folded.midX(), folded.midY()};
-        panel->movePointer(resting);
-        row.play(resting);
-        run(3);
-        EXPECT_EQ(opens, row.opens);
-        EXPECT_EQ(folds, row.opens - (row.folds ? 0 : 1));
-        EXPECT_EQ(window->model().isExpanded(), !row.folds);
-        if (row.folds || !window->model().isExpanded())
-            continue;
+        const auto window = shownFollowing(SurfaceKind::sidebar, wide(), row.xwayland);
+        const Rect folded = window->panel().frame();
+        panel->movePointer({folded.minX() + 5, folded.midY()});
+        world.clock.advance(2);
+        ASSERT_EQ(opens, 1);
+        EXPECT_EQ(window->crossing(), Crossing::over);
 
-        // Back over the panel and off it, moving: the leave is the pointer's.
-        const Rect open = window->panel().frame();
-        panel->movePointer({open.midX(), open.midY()});
-        run(0.1);
-        panel->movePointer({open.midX() + 3, open.midY()});
-        run(0.02);
-        panel->movePointer({open.minX() - 300, 100});
-        run(0.59);
-        EXPECT_TRUE(window->model().isExpanded());
-        run(0.2);
+        // Its own frame told as a leave: looked at once more on X11, held under the resting pointer under
+        // XWayland.
+        window->update(false);
+        world.clock.advance(0);
+        panel->pointerChanged(false);
+        EXPECT_EQ(window->crossing(), row.xwayland ? Crossing::leaveHeld : Crossing::leaveChecked);
+        if (row.xwayland) {
+            // The entry that follows undoes it; a leave told again is held, the shell asked whether it
+            // covers the screen, until it says so.
+            panel->pointerChanged(true);
+            EXPECT_EQ(window->crossing(), Crossing::over);
+            shellCover.looks = 0;
+            panel->pointerChanged(false);
+            EXPECT_EQ(shellCover.looks, 1);
+            world.clock.advance(2);
+            EXPECT_TRUE(window->model().isExpanded());
+            shellCover.setCovers(true);
+        } else {
+            // The look finds the pointer gone from the frame.
+            world.screens.pointerLocation = {100, 100};
+            world.clock.advance(0.15);
+            EXPECT_EQ(window->crossing(), Crossing::unseen);
+        }
+        world.clock.advance(1);
         EXPECT_FALSE(window->model().isExpanded());
-        EXPECT_EQ(folds, row.opens);
+        EXPECT_EQ(folds, 1);
     }
-    for (const Crossing crossing :
-        {Crossing::unseen, Crossing::stayed, Crossing::entryUnconfirmed, Crossing::entryDeferred,
-            Crossing::over, Crossing::leaveChecked, Crossing::leaveHeld, Crossing::leaveStood})
-        EXPECT_TRUE(reached.count(crossing)) << SurfaceWindow::name(crossing);
 }
