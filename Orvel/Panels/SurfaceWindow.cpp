@@ -608,7 +608,10 @@ bool SurfaceWindow::nudge(double dx, double dy)
     const Rect target = geometry.playerFrame(
         model.isExpanded(), to, m_services.chrome(model.peeking()), model.announcing());
     // Held at the display's edge, or moved against the step (Up off home under a notch lowers it): no move.
-    if ((target.midX() - frame.midX()) * dx + (target.midY() - frame.midY()) * dy <= 0)
+    // The header is what moves: across the middle the body flips to its other side.
+    const double headerRise
+        = (geometry.opensUpward(to) ? target.minY() + headerHeight : target.maxY()) - headerTop(frame);
+    if ((target.midX() - frame.midX()) * dx + headerRise * dy <= 0)
         return false;
     model.setPosition(to);
     update(false);

@@ -338,20 +338,27 @@ TEST_F(SurfaceWindowTest, EveryNudgeMovesThePlayerByItsStepAndOnlyOneBackIntoThe
     }
 }
 
-TEST_F(SurfaceWindowTest, NudgingAnExpandedUpwardPlayerMovesItsHeaderByTheStep)
+TEST_F(SurfaceWindowTest, NudgingAnExpandedPlayerMovesItsHeaderByTheStepAcrossTheMiddleToo)
 {
-    world.preferences.setPlayerPosition(PlayerPosition(0.5, 0.8), "eDP-1");
-    const auto window = make(SurfaceKind::notch, laptop());
-    window->show();
-    window->model().open();
-    settle();
-    ASSERT_TRUE(window->model().opensUpward());
-    const double before = headerTop(*window);
+    // Across the middle the body flips to the header's other side, the header moving by the step all the
+    // same.
+    const struct {
+        double topY, dy;
+    } rows[] = {{0.8, 12}, {0.49, -12}, {0.51, 12}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.topY);
+        world.preferences.setPlayerPosition(PlayerPosition(0.5, row.topY), "eDP-1");
+        const auto window = make(SurfaceKind::notch, laptop());
+        window->show();
+        window->model().open();
+        settle();
+        const double before = headerTop(*window);
 
-    window->model().onNudge(0, 12);
-    EXPECT_NEAR(headerTop(*window), before + 12, 1e-9);
-    const double stored = SurfaceWindow::storedPosition(world.preferences, "eDP-1")->topY;
-    EXPECT_NEAR(stored, (957 - (before + 12)) / 957, 1e-9);
+        EXPECT_TRUE(window->model().nudge(0, row.dy));
+        EXPECT_NEAR(headerTop(*window), before + row.dy, 1e-9);
+        const double stored = SurfaceWindow::storedPosition(world.preferences, "eDP-1")->topY;
+        EXPECT_NEAR(stored, (957 - (before + row.dy)) / 957, 1e-9);
+    }
 }
 
 TEST_F(SurfaceWindowTest, ADropInTheHomeZoneForgetsThePlaceAndSetsTheHomeFrameAtOnce)
