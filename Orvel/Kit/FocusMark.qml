@@ -4,7 +4,9 @@ import Orvel.Shared
 
 // The keyboard's ring around the control it sits in, shown while that
 // control has focus from the keyboard; every focusable view draws this one.
-// It follows the control's shape: give the control's corner radius.
+// It follows the control's shape: give the control's corner radius. It only
+// draws: where the keyboard goes when its control is hidden, dimmed or removed
+// is the window's KeepsKeyboard.
 Rectangle {
     // The corner of the control it rings; the ring stands 3 outside it.
     property real shapeRadius: 3
@@ -18,7 +20,4 @@ Rectangle {
     border.color: Skinned.palette.accent
     visible: parent && parent.visualFocus === true
     Accessible.ignored: true
-
-    // A control hidden while it has the keyboard hands it on through the
-    // window's KeepsKeyboard, as a dimmed or removed one does.
 }

@@ -108,10 +108,10 @@ public:
     // Where the pointer stands with the panel, as its crossings and moves tell it (PanelCrossing).
     using Crossing = PanelCrossing::State;
     Crossing crossing() const { return m_crossing; }
-    // The shell began or stopped covering the screen (an overview, a lock screen, a shell dialog).
-    void shellCovered(bool covers);
 
 private:
+    // The shell began or stopped covering the screen (an overview, a lock screen, a shell dialog).
+    void shellCovered(bool covers);
     Preferences &preferences() const { return *m_services.preferences; }
     // Where the header's top edge is: the bottom 38 points of a player that opens upward.
     double headerTop(const Rect &frame) const;
