@@ -2,85 +2,38 @@
 
 #include "WindowEventLog.h"
 #include "X11Connection.h"
+#include "X11Selection.h"
 
 #include <QGuiApplication>
 #include <QVector>
 #include <xcb/xfixes.h>
-
-#include <cstdlib>
-#include <memory>
-
-namespace {
-using x11::connection;
-using x11::Reply;
-
-// The compositor of the display's default screen owns _NET_WM_CM_S<screen>.
-int defaultScreen()
-{
-    char *host = nullptr;
-    int display = 0;
-    int screen = 0;
-    if (!xcb_parse_display(nullptr, &host, &display, &screen))
-        return 0;
-    std::free(host);
-    return screen;
-}
-} // namespace
 
 X11Compositor *X11Compositor::instance()
 {
     static QPointer<X11Compositor> compositor;
     if (compositor)
         return compositor;
-    xcb_connection_t *c = connection();
-    if (!c)
+    xcb_connection_t *c = x11::connection();
+    std::unique_ptr<X11Selection> selection = X11Selection::ofScreen("_NET_WM_CM_S");
+    if (!c || !selection)
         return nullptr;
-    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
-    if (!xfixes || !xfixes->present)
-        return nullptr;
-    // Regions and window shapes came with version 2; the client must say which it speaks.
-    Reply<xcb_xfixes_query_version_reply_t> version(
-        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
-    if (!version || version->major_version < 2)
-        return nullptr;
-
-    const int screen = defaultScreen();
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screen && roots.rem > 1; ++i)
-        xcb_screen_next(&roots);
-    if (!roots.data)
-        return nullptr;
-    const xcb_atom_t selection = x11::atom(c, "_NET_WM_CM_S" + QByteArray::number(screen));
-    if (selection == XCB_ATOM_NONE)
-        return nullptr;
-    compositor = new X11Compositor(c, roots.data->root, selection, xfixes->first_event);
+    compositor = new X11Compositor(c, std::move(selection));
     compositor->setParent(qGuiApp);
     return compositor;
 }
 
-X11Compositor::X11Compositor(
-    void *connection, std::uint32_t root, std::uint32_t selection, std::uint8_t firstEvent)
+X11Compositor::X11Compositor(void *connection, std::unique_ptr<X11Selection> selection)
     : m_connection(connection)
-    , m_root(root)
-    , m_selection(selection)
-    , m_firstEvent(firstEvent)
+    , m_selection(std::move(selection))
 {
-    auto *c = static_cast<xcb_connection_t *>(connection);
-    xcb_xfixes_select_selection_input(c, root, selection,
-        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    // Asked after selecting, so a compositor starting in between is heard of either way.
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-    m_compositing = owner && owner->owner != XCB_NONE;
-    qGuiApp->installNativeEventFilter(this);
+    connect(m_selection.get(), &X11Selection::ownedChanged, this, &X11Compositor::follow);
 }
 
-X11Compositor::~X11Compositor()
+X11Compositor::~X11Compositor() = default;
+
+bool X11Compositor::isCompositing() const
 {
-    if (qGuiApp)
-        qGuiApp->removeNativeEventFilter(this);
+    return m_selection->owned();
 }
 
 void X11Compositor::setOutline(QWindow &window, const WindowOutline &outline)
@@ -110,7 +63,7 @@ void X11Compositor::apply(QWindow &window)
 {
     Shaped &shaped = m_windows[&window];
     std::optional<QRegion> wanted;
-    if (!m_compositing)
+    if (!isCompositing())
         wanted = shaped.outline.region(shaped.ratio);
     if (wanted == shaped.clip)
         return;
@@ -139,26 +92,11 @@ void X11Compositor::apply(QWindow &window)
         wanted ? WindowEventLog::text(wanted->boundingRect()).constData() : "uncut");
 }
 
-bool X11Compositor::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
+void X11Compositor::follow(bool compositing)
 {
-    if (type != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & ~0x80) != m_firstEvent + XCB_XFIXES_SELECTION_NOTIFY)
-        return false;
-    const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-    if (notify->selection != m_selection)
-        return false;
-    // A destroyed owner window or a closed client leaves the selection without owner.
-    const bool compositing
-        = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != XCB_NONE;
-    if (compositing == m_compositing)
-        return false;
-    m_compositing = compositing;
     const QList<Shaped> windows = m_windows.values();
     for (const Shaped &shaped : windows)
         if (shaped.window)
             apply(*shaped.window);
     emit compositingChanged(compositing);
-    return false;
 }

@@ -2,13 +2,14 @@
 
 #include "WindowOutline.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
-#include <cstdint>
+#include <memory>
 #include <optional>
+
+class X11Selection;
 
 // Whether a compositing manager runs on the X11 display, and the shapes of
 // our translucent windows that follow from it. Without one, the X server
@@ -19,13 +20,13 @@
 // (_NET_WM_CM_S<screen>) through XFixes, never polled.
 //
 // Off X11 instance() is null.
-class X11Compositor final : public QObject, private QAbstractNativeEventFilter {
+class X11Compositor final : public QObject {
     Q_OBJECT
 public:
     // The process's watcher, made on first use; null off X11 or without XFixes.
     static X11Compositor *instance();
 
-    bool isCompositing() const { return m_compositing; }
+    bool isCompositing() const;
     // The shape the window draws now; cheap when it did not change.
     void setOutline(QWindow &window, const WindowOutline &outline);
     // The region the window is clipped to, in device pixels; none while unclipped.
@@ -35,9 +36,9 @@ signals:
     void compositingChanged(bool compositing);
 
 private:
-    X11Compositor(void *connection, std::uint32_t root, std::uint32_t selection, std::uint8_t firstEvent);
+    X11Compositor(void *connection, std::unique_ptr<X11Selection> selection);
     ~X11Compositor() override;
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override;
+    void follow(bool compositing);
     void apply(QWindow &window);
 
     struct Shaped {
@@ -48,9 +49,6 @@ private:
     };
 
     void *m_connection;
-    std::uint32_t m_root;
-    std::uint32_t m_selection;
-    std::uint8_t m_firstEvent;
-    bool m_compositing = false;
+    std::unique_ptr<X11Selection> m_selection;
     QHash<const QWindow *, Shaped> m_windows;
 };

@@ -52,7 +52,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         application->setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     if (m_services.makeStatusItem)
-        m_statusItem = StatusItem::make(*this);
+        m_statusItem = StatusItem::make(*this, m_services.trayHost);
     if (m_services.engine.start)
         m_services.engine.start();
     m_services.panels.start();

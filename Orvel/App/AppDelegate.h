@@ -18,6 +18,7 @@ class Preferences;
 class QQmlEngine;
 class Scheduler;
 class StatusItem;
+class TrayHost;
 
 // Wires the process together once launching has finished: tray item, playback
 // engine, panels and the dashboard. Main thread only.
@@ -64,6 +65,7 @@ public:
         QQmlEngine &qml; // the engine of the app's windows
         bool makeStatusItem = true; // only where a widget application runs
         std::function<void()> quit; // nothing: quit the event loop
+        TrayHost *trayHost = nullptr; // nothing: no tray item
     };
 
     explicit AppDelegate(Services services, QObject *parent = nullptr);

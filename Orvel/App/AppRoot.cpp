@@ -24,6 +24,7 @@
 #include "SkillBarView.h"
 #include "SpotifyBridge.h"
 #include "SystemAppearance.h"
+#include "TrayHost.h"
 #include "WaylandDesktop.h"
 #include "WaylandSession.h"
 #include "WidgetCenter.h"
@@ -49,6 +50,7 @@ struct AppRoot::Owned {
     std::unique_ptr<SystemScreens> screens;
     // On a Wayland session: what the shell says of its overview and lock screen.
     std::unique_ptr<DBusShellCover> shellCover;
+    DesktopTrayHost trayHost{QDBusConnection::sessionBus()};
 };
 
 std::unique_ptr<AppRoot> AppRoot::production()
@@ -65,6 +67,7 @@ std::unique_ptr<AppRoot> AppRoot::production()
         std::make_shared<SpotifyBridge>(Scheduler::current(), automationConsentDialog(consentSurroundings)),
         [] { return SharedStore(); }, [] { return SystemAppearance::shared()->reduceMotion(); }, nullptr,
         true, {}};
+    outside.trayHost = &owned->trayHost;
     // Null off X11: the panels then learn nothing of the desktop.
     outside.desktop = X11Desktop::instance();
     // No compositor, or one that refuses us: the panels follow X11 alone.
@@ -177,7 +180,7 @@ AppRoot::AppRoot(std::unique_ptr<Owned> owned, Outside outside)
     delegateEngine.isPreview = coordinator.isPreview();
     m_delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{std::move(delegateEngine), *m_preferences, *m_panels, *m_dashboardState,
-            m_outside.scheduler, *m_engine, m_outside.makeStatusItem, m_outside.quit});
+            m_outside.scheduler, *m_engine, m_outside.makeStatusItem, m_outside.quit, m_outside.trayHost});
     for (const auto changed : {&PlaybackCoordinator::trackTitleChanged, &PlaybackCoordinator::hasTrackChanged,
              &PlaybackCoordinator::availabilityChanged})
         QObject::connect(&coordinator, changed, m_delegate.get(), &AppDelegate::statusMenuChanged);

@@ -24,6 +24,7 @@ class Screens;
 class SharedStore;
 class ShellCover;
 class SpotifyControlling;
+class TrayHost;
 class WidgetCenter;
 class Workspace;
 
@@ -56,6 +57,8 @@ public:
         Desktop *desktop = nullptr;
         // Whether the shell covers the screen (an overview, a lock screen); none counts when absent.
         ShellCover *shellCover = nullptr;
+        // The tray the item shows in as it comes and goes; no tray item when absent.
+        TrayHost *trayHost = nullptr;
     };
 
     explicit AppRoot(Outside outside);

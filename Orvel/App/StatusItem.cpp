@@ -5,6 +5,7 @@
 #include "PopupStyle.h"
 #include "Preferences.h"
 #include "StatusNotifierRelay.h"
+#include "TrayHost.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcStatusItem, "com.velbrandtoro.Orvel.statusItem")
@@ -88,23 +90,42 @@ QIcon StatusItem::trayIcon()
     return outlinedIcon();
 }
 
-std::unique_ptr<StatusItem> StatusItem::make(AppDelegate &delegate)
+std::unique_ptr<StatusItem> StatusItem::make(AppDelegate &delegate, TrayHost *host)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (!host || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return nullptr;
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        qCInfo(lcStatusItem) << "No system tray on this desktop: Orvel runs without its tray item.";
-        return nullptr;
-    }
-    return std::unique_ptr<StatusItem>(new StatusItem(delegate));
+    return std::unique_ptr<StatusItem>(new StatusItem(delegate, *host));
 }
 
-StatusItem::StatusItem(AppDelegate &delegate)
+StatusItem::StatusItem(AppDelegate &delegate, TrayHost &host)
     : m_delegate(delegate)
+    , m_host(host)
     , m_menu(std::make_unique<QMenu>())
     , m_popup(std::make_unique<QMenu>())
-    , m_icon(std::make_unique<QSystemTrayIcon>())
 {
+    connect(&m_host, &TrayHost::changed, this, &StatusItem::follow);
+    follow();
+}
+
+void StatusItem::follow()
+{
+    // Qt's icon is made no sooner: Qt settles, once for the process, whether
+    // its items go on the bus or into an X tray, and follows that kind of
+    // host as it goes and comes back.
+    const std::optional<bool> here = m_host.here();
+    if (m_icon || !here)
+        return;
+    if (*here) {
+        disconnect(&m_host, nullptr, this, nullptr);
+        showIcon();
+    } else if (!std::exchange(m_saidNoTray, true)) {
+        qCInfo(lcStatusItem) << "No system tray on this desktop: Orvel runs without its tray item.";
+    }
+}
+
+void StatusItem::showIcon()
+{
+    m_icon = std::make_unique<QSystemTrayIcon>();
     m_icon->setIcon(trayIcon());
     m_icon->setToolTip(QStringLiteral("Orvel"));
     // Handed over first: the tray then says whether it exports the menu.

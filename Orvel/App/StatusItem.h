@@ -14,6 +14,7 @@
 class QMenu;
 class QSystemTrayIcon;
 class StatusNotifierRelay;
+class TrayHost;
 
 // The tray item and its menu. The menu is whole from the start and follows
 // the delegate's items as they change: a tray host reads the exported layout
@@ -21,9 +22,10 @@ class StatusNotifierRelay;
 class StatusItem : public QObject {
     Q_OBJECT
 public:
-    // Nothing without a widget application or without a tray to show it in;
-    // the app then runs without it, which is logged once.
-    static std::unique_ptr<StatusItem> make(AppDelegate &delegate);
+    // Nothing without a widget application or a host to follow. The icon
+    // shows once a tray is there; until then the app runs without it, which
+    // is logged once.
+    static std::unique_ptr<StatusItem> make(AppDelegate &delegate, TrayHost *host);
     ~StatusItem() override;
 
     // The tray's image under this name in the icon theme, where the installed
@@ -64,6 +66,7 @@ public:
     // The menu a plain click opens, drawn as the app's other menus in the skin.
     static void style(QMenu &menu, const SkinPalette &palette);
 
+    // Null until a tray is there.
     QSystemTrayIcon *icon() const { return m_icon.get(); }
     // The menu the tray shows, and the one a plain click opens.
     QMenu *menu() const { return m_menu.get(); }
@@ -73,11 +76,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit StatusItem(AppDelegate &delegate);
+    StatusItem(AppDelegate &delegate, TrayHost &host);
+    void follow();
+    void showIcon();
     void rebuildMenu();
     void popUp(QPoint at);
 
     AppDelegate &m_delegate;
+    TrayHost &m_host;
+    bool m_saidNoTray = false;
     QList<AppDelegate::MenuItem> m_items;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QMenu> m_popup;
