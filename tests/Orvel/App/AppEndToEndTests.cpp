@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <csignal>
@@ -70,6 +71,8 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
     void terminate(int signal = SIGTERM) { ::kill(pid_t(m_process.processId()), signal); }
+    qint64 pid() const { return m_process.processId(); }
+    int descriptors() const { return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid())).count()); }
     // Resident memory in kB, from /proc.
     qint64 residentKb() const
     {
@@ -383,6 +386,7 @@ public:
     {
         if (message.member() == "RegisterStatusNotifierItem") {
             item = message.service();
+            registered << item;
             connection.send(message.createReply());
         } else if (message.member() == "Introspect") {
             // Qt reads a watcher's properties through its introspected interface.
@@ -399,6 +403,7 @@ public:
         return true;
     }
     QString item; // the tray item's bus name, once it registered
+    QStringList registered; // the names of every registration
 };
 
 // The real programs' windows, on the test's X server.
@@ -605,6 +610,37 @@ TEST_F(StatusMenuOnOpenbox, APlainClickOpensTheMenuInTheSkinEscapeClosesItAndIts
     ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
     EXPECT_TRUE(eventually([&] { return app.finished(); })) << app.log().toStdString();
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+// A tray that comes after Orvel, goes and comes again gets the item each time
+// it comes, one item, and a plain click opens its menu; until the first came,
+// Orvel said once that it runs without it.
+TEST_F(StatusMenuOnOpenbox, ATrayThatComesAfterOrvelGetsTheOneItemEachTimeItComes)
+{
+    const QString service = "org.kde.StatusNotifierWatcher";
+    const QString none = "No system tray on this desktop: Orvel runs without its tray item.";
+    ASSERT_TRUE(bus.connection().unregisterService(service));
+    FakeSpotify spotify(bus);
+    OrvelProcess app(xEnvironment());
+    ASSERT_TRUE(eventually([&] { return app.log().contains(none); })) << app.log().toStdString();
+    ASSERT_TRUE(bus.connection().registerService(service));
+    ASSERT_TRUE(eventually([&] { return itemInPlace(); })) << app.log().toStdString();
+    activate();
+    EXPECT_TRUE(
+        eventually([&] { return skinnedMenu(QGuiApplication::primaryScreen()->geometry()).height() > 100; }));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+
+    const int descriptors = app.descriptors();
+    for (int round = 1; round <= 20; ++round) {
+        ASSERT_TRUE(bus.connection().unregisterService(service));
+        ASSERT_TRUE(bus.connection().registerService(service));
+        ASSERT_TRUE(eventually([&] { return watcher.registered.size() > round; })) << round;
+    }
+    EXPECT_EQ(watcher.registered.size(), 21);
+    EXPECT_EQ(QSet<QString>(watcher.registered.cbegin(), watcher.registered.cend()).size(), 1);
+    EXPECT_LE(app.descriptors(), descriptors);
+    EXPECT_EQ(app.log().count(none), 1);
+    EXPECT_TRUE(app.isRunning());
 }
 
 // A plain click opens the menu beside the point the host gives, wherever the
@@ -824,6 +860,56 @@ TEST_F(StatusMenuOnWayland, OnPlasmasPanelALeftClickOpensPlasmasMenuWhichAClickE
     }
     EXPECT_TRUE(shut) << seen.toStdString();
     EXPECT_TRUE(app.isRunning());
+    monitor.kill();
+    monitor.waitForFinished();
+}
+
+// Plasma's tray coming after Orvel: its watcher, kded's module, is gone when
+// Orvel starts and comes back; Plasma's panel then lists the item and reads its menu.
+TEST_F(StatusMenuOnWayland, OnPlasmaATrayThatComesAfterOrvelListsTheItemAndReadsItsMenu)
+{
+    if (WaylandTestClient::compositor() != QLatin1String("plasma"))
+        GTEST_SKIP() << "needs Plasma's panel";
+    const QString address = qEnvironmentVariable("ORVEL_TEST_SESSION_BUS");
+    const QDBusConnection session = QDBusConnection::connectToBus(address, "plasma-session");
+    const auto kded = [&](const char *method) {
+        auto call = QDBusMessage::createMethodCall("org.kde.kded5", "/kded", "org.kde.kded5", method);
+        call << QStringLiteral("statusnotifierwatcher");
+        return session.call(call, QDBus::Block, 10000).arguments().value(0).toBool();
+    };
+    ASSERT_TRUE(kded("unloadModule"));
+    const auto reload = qScopeGuard([&] { kded("loadModule"); });
+    ASSERT_TRUE(eventually(
+        [&] { return !session.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); }));
+    QProcess monitor;
+    monitor.start("dbus-monitor",
+        {"--address", address, "type='method_call',interface='com.canonical.dbusmenu',member='GetLayout'"});
+    QString seen;
+    ASSERT_TRUE(eventually(
+        [&] { return (seen += QString::fromUtf8(monitor.readAllStandardOutput())).contains("NameLost"); }));
+
+    auto environment = xEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    OrvelProcess app(environment);
+    ASSERT_TRUE(eventually([&] { return app.log().contains("No system tray"); })) << app.log().toStdString();
+    ASSERT_TRUE(kded("loadModule"));
+    QString item;
+    EXPECT_TRUE(eventually([&] {
+        auto get = QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+            "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.kde.StatusNotifierWatcher")
+            << QStringLiteral("RegisteredStatusNotifierItems");
+        const QDBusMessage reply = session.call(get, QDBus::Block, 2000);
+        for (const QString &each :
+            qdbus_cast<QDBusVariant>(reply.arguments().value(0)).variant().toStringList())
+            if (session.interface()->servicePid(each.section('/', 0, 0)).value() == app.pid())
+                item = each.section('/', 0, 0);
+        return !item.isEmpty();
+    })) << app.log().toStdString();
+    EXPECT_TRUE(eventually([&] {
+        seen += QString::fromUtf8(monitor.readAllStandardOutput());
+        return !item.isEmpty() && seen.contains("destination=" + item + " ");
+    })) << seen.toStdString();
     monitor.kill();
     monitor.waitForFinished();
 }
