@@ -881,9 +881,11 @@ TEST_F(StatusMenuOnWayland, OnPlasmaATrayThatComesAfterOrvelListsTheItemAndReads
     const auto reload = qScopeGuard([&] { kded("loadModule"); });
     ASSERT_TRUE(eventually(
         [&] { return !session.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); }));
+    // Who registers an item, and whose menu the panel reads.
     QProcess monitor;
     monitor.start("dbus-monitor",
-        {"--address", address, "type='method_call',interface='com.canonical.dbusmenu',member='GetLayout'"});
+        {"--address", address, "type='method_call',member='RegisterStatusNotifierItem'",
+            "type='method_call',interface='com.canonical.dbusmenu',member='GetLayout'"});
     QString seen;
     ASSERT_TRUE(eventually(
         [&] { return (seen += QString::fromUtf8(monitor.readAllStandardOutput())).contains("NameLost"); }));
@@ -893,23 +895,19 @@ TEST_F(StatusMenuOnWayland, OnPlasmaATrayThatComesAfterOrvelListsTheItemAndReads
     OrvelProcess app(environment);
     ASSERT_TRUE(eventually([&] { return app.log().contains("No system tray"); })) << app.log().toStdString();
     ASSERT_TRUE(kded("loadModule"));
+    const QRegularExpression registration(
+        "sender=(\\S+) -> destination=\\S+ serial=\\d+ path=/StatusNotifierWatcher;");
     QString item;
     EXPECT_TRUE(eventually([&] {
-        auto get = QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
-            "org.freedesktop.DBus.Properties", "Get");
-        get << QStringLiteral("org.kde.StatusNotifierWatcher")
-            << QStringLiteral("RegisteredStatusNotifierItems");
-        const QDBusMessage reply = session.call(get, QDBus::Block, 2000);
-        for (const QString &each :
-            qdbus_cast<QDBusVariant>(reply.arguments().value(0)).variant().toStringList())
-            if (session.interface()->servicePid(each.section('/', 0, 0)).value() == app.pid())
-                item = each.section('/', 0, 0);
-        return !item.isEmpty();
-    })) << app.log().toStdString();
-    EXPECT_TRUE(eventually([&] {
         seen += QString::fromUtf8(monitor.readAllStandardOutput());
+        for (auto found = registration.globalMatch(seen); found.hasNext() && item.isEmpty();) {
+            const QString sender = found.next().captured(1);
+            if (session.interface()->servicePid(sender).value() == app.pid())
+                item = sender;
+        }
         return !item.isEmpty() && seen.contains("destination=" + item + " ");
-    })) << seen.toStdString();
+    })) << seen.toStdString()
+        << app.log().toStdString();
     monitor.kill();
     monitor.waitForFinished();
 }
