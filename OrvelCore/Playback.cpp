@@ -1,6 +1,7 @@
 #include "Playback.h"
 
 #include "Json.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +68,11 @@ TrackCredits TrackCredits::of(const std::optional<Track> &track)
 {
     if (!track)
         return {};
+    const QString title = ShownText::line(track->title);
     // A blank artist is none: the client sends an episode's as [""].
     if (track->artist.trimmed().isEmpty())
-        return {track->album, QString()};
-    return {track->artist, track->album};
+        return {title, ShownText::line(track->album), QString()};
+    return {title, ShownText::line(track->artist), ShownText::line(track->album)};
 }
 
 QJsonValue PlaybackCapabilities::toJson() const

@@ -49,10 +49,11 @@ struct Track {
     friend bool operator==(const Track &, const Track &) = default;
 };
 
-// The lines under a title, as every view shows them. An episode comes with
-// no artist and its show as the album: the show then takes the artist's
-// place and is not said twice.
+// A track's title and the lines under it, as every view shows them: each on
+// one line (ShownText::line). An episode comes with no artist and its show as
+// the album: the show then takes the artist's place and is not said twice.
 struct TrackCredits {
+    QString title;
     QString byline;
     QString album;
 

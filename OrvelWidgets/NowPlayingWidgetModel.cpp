@@ -277,7 +277,7 @@ QVariant NowPlayingWidgetModel::visualizer() const
 
 QString NowPlayingWidgetModel::title() const
 {
-    return m_entry.snapshot.track ? m_entry.snapshot.track->title : QString();
+    return TrackCredits::of(m_entry.snapshot.track).title;
 }
 
 QString NowPlayingWidgetModel::artist() const

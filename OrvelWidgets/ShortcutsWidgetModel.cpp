@@ -1,6 +1,7 @@
 #include "ShortcutsWidgetModel.h"
 
 #include "OrvelURL.h"
+#include "ShownText.h"
 
 ShortcutsWidgetModel::ShortcutsWidgetModel(QObject *parent)
     : QObject(parent)
@@ -71,7 +72,7 @@ QVariantList ShortcutsWidgetModel::tiles() const
     QVariantList result;
     for (const MusicShortcut &shortcut : shown(m_entry.shortcuts, m_family)) {
         result.append(QVariantMap{{QStringLiteral("id"), shortcut.id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("title"), shortcut.title},
+            {QStringLiteral("title"), ShownText::line(shortcut.title)},
             {QStringLiteral("glyph"), toRawValue(tileGlyph(shortcut))},
             {QStringLiteral("link"), shortcut.link.uri()}});
     }

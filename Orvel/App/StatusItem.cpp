@@ -4,6 +4,7 @@
 #include "Assets.h"
 #include "PopupStyle.h"
 #include "Preferences.h"
+#include "ShownText.h"
 #include "StatusNotifierRelay.h"
 #include "TrayHost.h"
 
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
-#include <QTextBoundaryFinder>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -151,56 +151,14 @@ StatusItem::~StatusItem() = default;
 
 QString StatusItem::oneLine(const QString &title)
 {
-    QString line;
-    line.reserve(title.size());
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        switch (title[i].unicode()) {
-        case u'\r':
-            if (i + 1 < title.size() && title[i + 1] == QLatin1Char('\n'))
-                ++i;
-            [[fallthrough]];
-        case u'\n':
-        case u'\t': // a QAction's text would show the rest as its shortcut
-        case u'\v':
-        case u'\f':
-        case 0x0085:
-        case 0x2028:
-        case 0x2029:
-            line += QLatin1Char(' ');
-            break;
-        default:
-            line += title[i];
-        }
-    }
-    return line;
-}
-
-QString StatusItem::shortened(const QString &title, int characters)
-{
-    // No menu line holds more than a few hundred characters, so the rest of a
-    // long title is never looked at.
-    constexpr qsizetype window = 4096;
-    const QString head = title.left(window);
-    const bool whole = head.size() == title.size();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
-    QList<qsizetype> ends;
-    while (ends.size() <= characters) {
-        const qsizetype next = graphemes.toNextBoundary();
-        if (next <= 0)
-            break;
-        ends.append(next);
-    }
-    if (whole && ends.size() <= characters)
-        return title;
-    // Room for the ellipsis; at the window's edge the last one may be part of a character.
-    const qsizetype kept = std::min<qsizetype>(characters - 1, whole ? ends.size() : ends.size() - 1);
-    return title.left(kept > 0 ? ends[kept - 1] : 0) + QChar(0x2026);
+    // A menu's text would show what follows a tab as its shortcut.
+    return ShownText::oneLine(title).replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
 QString StatusItem::actionText(const QString &title)
 {
     // A character is at least a pixel wide: the font need not lay out more.
-    const QString line = oneLine(shortened(title, titleWidth));
+    const QString line = oneLine(ShownText::shortened(title, titleWidth));
     QString text
         = QFontMetrics(PopupStyle::menuFont().toQFont()).elidedText(line, Qt::ElideRight, titleWidth);
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -211,7 +169,7 @@ QString StatusItem::exportedText(const QString &title)
     // A host reads "_" as the mnemonic's mark and "__" as the character.
     // Qt turns the first "&" into that mark and passes the others on, so a
     // title with "&" gets one of ours in front, on its first letter.
-    QString text = oneLine(shortened(title, exportedTitleCharacters));
+    QString text = oneLine(ShownText::shortened(title, exportedTitleCharacters));
     text.replace(QLatin1Char('_'), QStringLiteral("__"));
     if (text.contains(QLatin1Char('&')))
         text.prepend(QLatin1Char('&'));

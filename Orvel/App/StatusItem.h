@@ -49,11 +49,8 @@ public:
     // The same for a menu the tray exports, whose host reads "_" as the
     // mnemonic, cut to exportedTitleCharacters.
     static QString exportedText(const QString &title);
-    // A title on one line: each line break (CR LF as one) and tab a space.
+    // A title on one line (ShownText::oneLine), each tab a space too.
     static QString oneLine(const QString &title);
-    // At most that many user-perceived characters, the last of them an
-    // ellipsis when the title is longer; none is ever split.
-    static QString shortened(const QString &title, int characters);
 
     // Fills a menu with the items, each chosen one handed to `perform`.
     static void fill(QMenu &menu, const QList<AppDelegate::MenuItem> &items,

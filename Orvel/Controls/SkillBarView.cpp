@@ -2,6 +2,7 @@
 
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
+#include "ShownText.h"
 #include "Uuid.h"
 
 SkillChrome SkillBarView::chrome(
@@ -32,11 +33,11 @@ QString SkillBarModel::caption(std::optional<int> hovered,
     const std::optional<QUuid> &casting, const QList<MusicShortcut> &shortcuts)
 {
     if (hovered && *hovered >= 0 && *hovered < SkillBar::capacity && resolved[*hovered])
-        return resolved[*hovered]->title;
+        return ShownText::line(resolved[*hovered]->title);
     if (casting) {
         for (const MusicShortcut &shortcut : shortcuts)
             if (shortcut.id == *casting)
-                return shortcut.title;
+                return ShownText::line(shortcut.title);
     }
     return {};
 }
@@ -98,7 +99,7 @@ QVariantList SkillBarModel::cells() const
             {"glyph", QString()}};
         if (const auto &shortcut = shortcuts[i]) {
             item["shortcutID"] = uuidString(shortcut->id);
-            item["title"] = shortcut->title;
+            item["title"] = ShownText::line(shortcut->title);
             item["kind"] = toRawValue(shortcut->link.kind());
             item["glyph"] = toRawValue(shortcut->resolvedGlyph());
         }

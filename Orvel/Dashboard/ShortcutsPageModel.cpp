@@ -2,6 +2,7 @@
 
 #include "Localization.h"
 #include "ShortcutEditorModel.h"
+#include "ShownText.h"
 #include "Uuid.h"
 
 ShortcutsPageModel::ShortcutsPageModel(QObject *parent)
@@ -99,7 +100,7 @@ QVariant ShortcutsPageModel::data(const QModelIndex &index, int role) const
         return uuidString(shortcut.id);
     case Qt::DisplayRole:
     case TitleRole:
-        return shortcut.title;
+        return ShownText::line(shortcut.title);
     case KindRole:
         return toRawValue(shortcut.link.kind());
     case GlyphRole:

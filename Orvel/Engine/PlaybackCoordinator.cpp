@@ -127,7 +127,7 @@ QVariant PlaybackCoordinator::trackID() const
 
 QVariant PlaybackCoordinator::trackTitle() const
 {
-    return orNull(trackField(m_snapshot, &Track::title));
+    return m_snapshot.track ? QVariant(TrackCredits::of(m_snapshot.track).title) : null();
 }
 
 QVariant PlaybackCoordinator::trackArtist() const

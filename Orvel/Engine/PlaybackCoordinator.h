@@ -73,6 +73,7 @@ class PlaybackCoordinator : public QObject {
     Q_PROPERTY(QString availability READ availabilityRawValue NOTIFY availabilityChanged)
     Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY hasTrackChanged)
     Q_PROPERTY(QVariant trackID READ trackID NOTIFY trackIDChanged)
+    // The title as views show it (TrackCredits), null without a track.
     Q_PROPERTY(QVariant trackTitle READ trackTitle NOTIFY trackTitleChanged)
     Q_PROPERTY(QVariant trackArtist READ trackArtist NOTIFY trackArtistChanged)
     Q_PROPERTY(QVariant trackAlbum READ trackAlbum NOTIFY trackAlbumChanged)

@@ -1,5 +1,6 @@
 #include "ShortcutListModel.h"
 
+#include "ShownText.h"
 #include "Uuid.h"
 
 #include <QSet>
@@ -160,7 +161,7 @@ QVariant ShortcutListModel::data(const QModelIndex &index, int role) const
         return uuidString(shortcut.id);
     case Qt::DisplayRole:
     case TitleRole:
-        return shortcut.title;
+        return ShownText::line(shortcut.title);
     case LinkRole:
         return shortcut.link.uriString();
     case KindRole:

@@ -3,6 +3,7 @@
 #include "KitAnimation.h"
 #include "Motion.h"
 #include "Presence.h"
+#include "ShownText.h"
 #include "SkinEnvironment.h"
 
 #include <QEasingCurve>
@@ -10,7 +11,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSGSimpleTextureNode>
 #include <array>
 #include <cmath>
@@ -78,11 +78,7 @@ MarqueeTrackTitle::Frame MarqueeTrackTitle::frame(
 
 QString MarqueeTrackTitle::displayTitle(const QString &title)
 {
-    static const QRegularExpression newlines(
-        QStringLiteral("[\\x{000A}\\x{000B}\\x{000C}\\x{000D}\\x{0085}\\x{2028}\\x{2029}]"));
-    QString joined = title;
-    joined.replace(newlines, QStringLiteral(" "));
-    return joined.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    return ShownText::line(title).split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
 }
 
 QFont MarqueeTrackTitle::font(FontWeight weight)

@@ -61,7 +61,7 @@ public:
     };
     static Frame frame(double contentWidth, double width, double elapsed, bool scrollAllowed);
 
-    // The title on one line: line breaks become spaces, runs of spaces one.
+    // The title on one line (ShownText::line), runs of spaces one.
     static QString displayTitle(const QString &title);
     static QFont font(FontWeight weight);
     // The cleaned title's width in the title font, rounded up to a point.

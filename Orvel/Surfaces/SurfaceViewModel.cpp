@@ -110,7 +110,7 @@ qreal SurfaceViewModel::notchWidth() const
 QString SurfaceViewModel::title() const
 {
     if (m_player && m_player->snapshot().track)
-        return m_player->snapshot().track->title;
+        return TrackCredits::of(m_player->snapshot().track).title;
     return localized(QStringLiteral("Waiting for Spotify."));
 }
 

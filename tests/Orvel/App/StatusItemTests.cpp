@@ -1,6 +1,7 @@
 #include "Assets.h"
 #include "PopupStyle.h"
 #include "ScopedIconTheme.h"
+#include "ShownText.h"
 #include "StatusItem.h"
 
 #include <QDir>
@@ -205,6 +206,6 @@ TEST(StatusItemText, ShorteningCountsCharactersNotCodeUnits)
              Row{"", 3, ""},
          }) {
         SCOPED_TRACE(row.title.toStdString());
-        EXPECT_EQ(StatusItem::shortened(row.title, row.characters), row.shortened);
+        EXPECT_EQ(ShownText::shortened(row.title, row.characters), row.shortened);
     }
 }
