@@ -34,7 +34,7 @@ struct Node {
 };
 
 // The states a reader asks after (AT-SPI's numbering).
-enum class State { focusable = 11, focused = 12, showing = 25 };
+enum class State { checked = 4, focusable = 11, focused = 12, showing = 25 };
 // The roles the tests look for.
 enum class Role : uint { dialog = 16, pushButton = 43, notification = 101 };
 

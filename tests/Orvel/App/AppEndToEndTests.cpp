@@ -1108,10 +1108,11 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
             *window);
     };
     EXPECT_TRUE(dialogNamed("Add shortcut")) << reader->heard();
-    // The skill slot it offers, as chosen.
+    // The skill slot it offers, chosen as a state and not as a word.
     EXPECT_TRUE(shownWhere(
         [&](const Node &node) {
-            return reader->name(node) == "No slot" && reader->text(node, "Description") == "Selected";
+            return reader->name(node) == "No slot" && reader->has(node, Atspi::State::checked)
+                && reader->text(node, "Description").isEmpty();
         },
         *window))
         << reader->heard();
