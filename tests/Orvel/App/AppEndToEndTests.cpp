@@ -1133,7 +1133,9 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
     for (const QString name : {"Appearance", "Custom", "Custom color"}) {
         const auto button = [&]() -> std::optional<Node> {
             for (const Node &node : reader->tree(*window))
-                if (reader->role(node) == uint(Atspi::Role::pushButton) && reader->name(node) == name)
+                if (QList{uint(Atspi::Role::pushButton), uint(Atspi::Role::radioButton)}.contains(
+                        reader->role(node))
+                    && reader->name(node) == name)
                     return node;
             return std::nullopt;
         };
