@@ -19,7 +19,7 @@ GlyphButton {
     size: functionStyle.defaultSize
     symbol: functionStyle.symbol
     selected: isOn
-    Accessible.description: functionStyle.accessibilityValue
+    toggles: true
 
     Rectangle {
         visible: button.functionStyle.showsDot

@@ -1,7 +1,5 @@
 #include "FunctionButtonStyle.h"
 
-#include "Localization.h"
-
 FunctionButtonStyle::FunctionButtonStyle(QObject *parent)
     : QObject(parent)
 {
@@ -14,11 +12,6 @@ QString FunctionButtonStyle::symbol(const QString &glyph)
     if (glyph == QLatin1String("loop"))
         return QStringLiteral("repeat");
     return {};
-}
-
-QString FunctionButtonStyle::accessibilityValue(bool on)
-{
-    return localized(on ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
 }
 
 void FunctionButtonStyle::setPalette(const SkinPalette &palette)

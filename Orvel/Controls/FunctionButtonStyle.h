@@ -20,7 +20,6 @@ class FunctionButtonStyle : public QObject {
     Q_PROPERTY(bool showsDot READ showsDot NOTIFY changed)
     Q_PROPERTY(double dotSize READ dotSize CONSTANT)
     Q_PROPERTY(double dotDrop READ dotDrop CONSTANT)
-    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY changed)
     Q_PROPERTY(double defaultSize READ defaultSizeValue CONSTANT)
 
 public:
@@ -30,7 +29,6 @@ public:
 
     static QString symbol(const QString &glyph);
     static bool showsDot(const SkinPalette &palette, bool on) { return on && palette.skin != Skin::classico; }
-    static QString accessibilityValue(bool on);
 
     SkinPalette palette() const { return m_palette; }
     void setPalette(const SkinPalette &palette);
@@ -44,7 +42,6 @@ public:
     double dotSize() const { return 3; }
     double dotDrop() const { return 1; }
     double defaultSizeValue() const { return defaultSize; }
-    QString accessibilityValue() const { return accessibilityValue(m_on); }
 
 signals:
     void changed();

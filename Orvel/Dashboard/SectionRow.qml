@@ -18,8 +18,8 @@ PressFeedbackStyle {
     text: title
     focusPolicy: Qt.StrongFocus
     Accessible.name: title
-    readonly property string accessibleValue: selected ? Design.localized("Selected") : ""
-    Accessible.description: accessibleValue
+    ReaderState.kind: ReaderState.Choice
+    ReaderState.checked: selected
 
     onClicked: DashboardState.section = row.section
 

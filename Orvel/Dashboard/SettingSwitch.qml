@@ -2,7 +2,8 @@ import QtQuick
 import Orvel
 import Orvel.Shared
 
-// A setting's switch; rivista writes "On" or "Off" beside it.
+// A setting's switch; rivista writes "On" or "Off" beside it, which a
+// reader hears as the switch's checked state instead.
 Row {
     id: control
 
@@ -21,6 +22,7 @@ Row {
         color: control.Skinned.palette.muted
         font: SkinFonts.system(12)
         text: DashboardTexts.switchState(control.isOn)
+        Accessible.ignored: true
     }
     SkinToggle {
         anchors.verticalCenter: parent.verticalCenter

@@ -140,7 +140,8 @@ FocusScope {
                         cornerRadius: 8
                         text: modelData.name
                         Accessible.name: modelData.name
-                        Accessible.description: chosen ? Design.localized("Selected") : Design.localized("Not selected")
+                        ReaderState.kind: ReaderState.Choice
+                        ReaderState.checked: chosen
                         onClicked: editor.model.glyph = modelData.glyph
 
                         contentItem: SkinFill {
@@ -320,12 +321,9 @@ FocusScope {
                     focusPolicy: Qt.NoFocus
                     hoverEnabled: true
                     text: modelData.label
-                    Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.label
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
-                    // Heard as the icons are: a reader starting makes the segment a plain button again.
-                    Accessible.description: chosen ? Design.localized("Selected") : Design.localized("Not selected")
+                    ReaderState.kind: ReaderState.Choice
+                    ReaderState.checked: chosen
                     onClicked: picker.choose(index)
 
                     background: Rectangle {

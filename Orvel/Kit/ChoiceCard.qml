@@ -23,7 +23,8 @@ PressFeedbackStyle {
     text: title
     cornerRadius: SurfaceStyle.fillRadius
     Accessible.name: style.accessibleName
-    Accessible.description: style.accessibleValue
+    ReaderState.kind: ReaderState.Choice
+    ReaderState.checked: selected
 
     contentItem: SkinFill {
         strong: control.selected

@@ -1,16 +1,10 @@
 #include "ChoiceCardStyle.h"
 
-#include "Localization.h"
 #include "Typography.h"
 
 QString ChoiceCardStyle::accessibleName(const QString &title, const QString &detail)
 {
     return title + QStringLiteral(", ") + detail;
-}
-
-QString ChoiceCardStyle::accessibleValue(bool selected)
-{
-    return localized(selected ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
 }
 
 ChoiceCardStyle::ChoiceCardStyle(QObject *parent)

@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The selectable card of option lists, regular or compact, and what it
-// tells assistive technology: one element, "title, detail", selected or not.
+// tells assistive technology: one element, "title, detail".
 class ChoiceCardStyle : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -19,7 +19,6 @@ class ChoiceCardStyle : public QObject {
     Q_PROPERTY(qreal padding READ padding NOTIFY changed)
     Q_PROPERTY(qreal spacing READ spacing CONSTANT)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY changed)
-    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY changed)
 
 public:
     static constexpr double spacingValue = 6;
@@ -29,7 +28,6 @@ public:
     static double padding(bool compact) { return compact ? 12 : 14; }
     // The two texts as given, joined by a comma and a blank.
     static QString accessibleName(const QString &title, const QString &detail);
-    static QString accessibleValue(bool selected);
 
     explicit ChoiceCardStyle(QObject *parent = nullptr);
 
@@ -47,7 +45,6 @@ public:
     qreal padding() const { return padding(m_compact); }
     qreal spacing() const { return spacingValue; }
     QString accessibleName() const { return accessibleName(m_title, m_detail); }
-    QString accessibleValue() const { return accessibleValue(m_selected); }
 
 signals:
     void changed();

@@ -11,6 +11,8 @@ PressFeedbackStyle {
     property string symbol
     property string label
     property bool selected: false
+    // Whether `selected` is the button's on/off state, not only its look.
+    property bool toggles: false
     property real size: 30
 
     readonly property GlyphButtonStyle style: GlyphButtonStyle {
@@ -23,7 +25,8 @@ PressFeedbackStyle {
     text: label
     cornerRadius: style.radius
     Accessible.name: label
-    Accessible.description: style.accessibilityValue
+    ReaderState.kind: toggles ? ReaderState.OnOff : ReaderState.Plain
+    ReaderState.checked: selected
 
     contentItem: Item {
         implicitWidth: control.size

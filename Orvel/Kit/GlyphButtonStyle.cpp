@@ -1,7 +1,5 @@
 #include "GlyphButtonStyle.h"
 
-#include "Localization.h"
-
 double GlyphButtonStyle::iconSize(double size, bool symbol)
 {
     return size * (symbol ? symbolScale : glyphScale);
@@ -22,11 +20,6 @@ SRGBColor GlyphButtonStyle::background(const SkinPalette &palette, bool selected
     if (palette.skin != Skin::classico)
         return SRGBColor::white(0);
     return selected ? palette.accent.withOpacity(palette.accent.opacity * selectedTint) : palette.fill;
-}
-
-QString GlyphButtonStyle::accessibilityValue(bool selected)
-{
-    return selected ? localized(QStringLiteral("Selected")) : QString();
 }
 
 GlyphButtonStyle::GlyphButtonStyle(QObject *parent)

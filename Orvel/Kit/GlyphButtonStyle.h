@@ -22,7 +22,6 @@ class GlyphButtonStyle : public QObject {
     Q_PROPERTY(QColor foreground READ foregroundColor NOTIFY changed)
     Q_PROPERTY(QColor background READ backgroundColor NOTIFY changed)
     Q_PROPERTY(qreal radius READ radius CONSTANT)
-    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY changed)
 
 public:
     static constexpr double defaultSize = 30;
@@ -37,7 +36,6 @@ public:
     static SRGBColor foreground(const SkinPalette &palette, bool selected);
     // Clear in rivista whether selected or not.
     static SRGBColor background(const SkinPalette &palette, bool selected);
-    static QString accessibilityValue(bool selected);
 
     explicit GlyphButtonStyle(QObject *parent = nullptr);
 
@@ -55,7 +53,6 @@ public:
     QColor foregroundColor() const { return foreground(m_palette, m_selected).toQColor(); }
     QColor backgroundColor() const { return background(m_palette, m_selected).toQColor(); }
     qreal radius() const { return Radius::small; }
-    QString accessibilityValue() const { return accessibilityValue(m_selected); }
 
 signals:
     void changed();

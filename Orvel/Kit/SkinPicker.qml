@@ -44,7 +44,8 @@ Column {
                 text: modelData.title
                 cornerRadius: SurfaceStyle.fillRadius
                 Accessible.name: modelData.accessibleName
-                Accessible.description: modelData.accessibleValue
+                ReaderState.kind: ReaderState.Choice
+                ReaderState.checked: modelData.selected
 
                 onClicked: Preferences.skin = modelData.skin
 

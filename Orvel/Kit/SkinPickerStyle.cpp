@@ -24,8 +24,7 @@ std::vector<SkinPickerStyle::Card> SkinPickerStyle::cards(Skin current)
     for (const Skin skin : allCases<Skin>()) {
         const QString title = localized(titleOf(skin)), detail = localized(detailOf(skin));
         const bool selected = skin == current;
-        result.push_back({skin, title, detail, selected, ChoiceCardStyle::accessibleName(title, detail),
-            ChoiceCardStyle::accessibleValue(selected)});
+        result.push_back({skin, title, detail, selected, ChoiceCardStyle::accessibleName(title, detail)});
     }
     return result;
 }
@@ -61,8 +60,7 @@ QVariantList SkinPickerStyle::cards() const
         list << QVariantMap{{QStringLiteral("skin"), toRawValue(card.skin)},
             {QStringLiteral("title"), card.title}, {QStringLiteral("detail"), card.detail},
             {QStringLiteral("selected"), card.selected},
-            {QStringLiteral("accessibleName"), card.accessibleName},
-            {QStringLiteral("accessibleValue"), card.accessibleValue}};
+            {QStringLiteral("accessibleName"), card.accessibleName}};
     }
     return list;
 }

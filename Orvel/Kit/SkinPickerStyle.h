@@ -7,8 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The skin picker's header and its two cards, rivista first, each with its
-// localised title and detail, whether it is the current skin, and what it
-// tells assistive technology.
+// localised title and detail, whether it is the current skin, and its name
+// to assistive technology.
 class SkinPickerStyle : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,7 +17,7 @@ class SkinPickerStyle : public QObject {
 
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
-    // [{skin, title, detail, selected, accessibleName, accessibleValue}]
+    // [{skin, title, detail, selected, accessibleName}]
     Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
 
 public:
@@ -27,7 +27,6 @@ public:
         QString detail;
         bool selected = false;
         QString accessibleName;
-        QString accessibleValue;
         friend bool operator==(const Card &, const Card &) = default;
     };
     static std::vector<Card> cards(Skin current);

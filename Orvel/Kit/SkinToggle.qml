@@ -59,8 +59,7 @@ Item {
         }
     }
 
-    // Classico: a switch as the platform has it, in the accent colour; the
-    // Switch template supplies its accessibility.
+    // Classico: a switch as the platform has it, in the accent colour.
     T.Switch {
         id: platform
         objectName: "switch"
@@ -73,20 +72,17 @@ Item {
         opacity: enabled ? 1 : root.style.disabledOpacity
         checked: root.isOn
         Accessible.name: root.label
+        ReaderState.kind: ReaderState.OnOff
+        ReaderState.checked: root.isOn
 
         indicator: Drawing {}
         FocusMark {
             shapeRadius: height / 2
         }
 
-        // A reader's Press or Toggle asks as a click does: Qt's own Toggle
-        // would flip the switch behind the owner's back.
-        function ask() {
-            if (ReaderPress.allows(platform))
-                root.toggled(!root.isOn);
-        }
-        Accessible.onPressAction: ask()
-        Accessible.onToggleAction: ask()
+        // A reader's Press (and so its Toggle) asks as a click does: Qt's
+        // own would flip the switch behind the owner's back.
+        Accessible.onPressAction: if (ReaderPress.allows(platform)) root.toggled(!root.isOn)
         // Return and keypad Enter flip it as Space does, as every kit button.
         Keys.onReturnPressed: event => event.accepted = FocusedButton.press(platform, event)
         Keys.onEnterPressed: event => event.accepted = FocusedButton.press(platform, event)
@@ -108,11 +104,9 @@ Item {
         implicitWidth: root.style.trackWidth
         implicitHeight: root.style.trackHeight
         padding: 0
-        Accessible.role: Accessible.CheckBox
         Accessible.name: root.label
-        Accessible.description: root.style.accessibilityValue
-        Accessible.checkable: true
-        Accessible.checked: root.isOn
+        ReaderState.kind: ReaderState.OnOff
+        ReaderState.checked: root.isOn
 
         onClicked: root.toggled(!root.isOn)
 

@@ -1,6 +1,5 @@
 #include "SkinToggleStyle.h"
 
-#include "Localization.h"
 #include "MotionSpring.h"
 
 #include <algorithm>
@@ -64,11 +63,6 @@ KitAnimation SkinToggleStyle::animation(Skin skin, bool motionAllowed, bool redu
     if (skin == Skin::classico)
         return reduceMotion ? KitAnimation::none() : KitAnimation::easeInOut(classicoSlideSeconds);
     return animation(motionAllowed);
-}
-
-QString SkinToggleStyle::accessibilityValue(bool on)
-{
-    return localized(on ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
 SkinToggleStyle::SkinToggleStyle(QObject *parent)

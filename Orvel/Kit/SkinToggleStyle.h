@@ -35,7 +35,6 @@ class SkinToggleStyle : public QObject {
     Q_PROPERTY(QColor knob READ knobColor NOTIFY changed)
     Q_PROPERTY(qreal disabledOpacity READ disabledOpacity NOTIFY changed)
     Q_PROPERTY(KitAnimation animation READ currentAnimation NOTIFY changed)
-    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY changed)
 
 public:
     static constexpr double offTrackOpacity = 0.25;
@@ -67,7 +66,6 @@ public:
     // The animation for the palette's skin: classico slides as a platform
     // switch does, stilled only by the system's reduce motion.
     static KitAnimation animation(Skin skin, bool motionAllowed, bool reduceMotion);
-    static QString accessibilityValue(bool on);
 
     explicit SkinToggleStyle(QObject *parent = nullptr);
 
@@ -97,7 +95,6 @@ public:
     {
         return animation(m_palette.skin, m_motionAllowed, m_reduceMotion);
     }
-    QString accessibilityValue() const { return accessibilityValue(m_on); }
 
 signals:
     void changed();

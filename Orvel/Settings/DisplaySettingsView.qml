@@ -86,7 +86,8 @@ SkinCard {
                         Layout.preferredWidth: 10
                         text: modelData.title
                         Accessible.name: modelData.title
-                        Accessible.description: Design.localized(modelData.selected ? "Selected" : "Not selected")
+                        ReaderState.kind: ReaderState.Choice
+                        ReaderState.checked: modelData.selected
                         onClicked: page.model.choose(modelData.scope)
                         topPadding: 9
                         bottomPadding: 9

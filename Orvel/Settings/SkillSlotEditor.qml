@@ -111,7 +111,8 @@ Column {
                     height: editor.model.glyphCell
                     text: modelData.name
                     Accessible.name: modelData.name
-                    Accessible.description: modelData.value
+                    ReaderState.kind: ReaderState.Choice
+                    ReaderState.checked: modelData.selected
                     onClicked: editor.model.setIcon(modelData.glyph)
 
                     contentItem: SkinFill {

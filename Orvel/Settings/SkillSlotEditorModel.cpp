@@ -1,6 +1,5 @@
 #include "SkillSlotEditorModel.h"
 
-#include "ChoiceCardStyle.h"
 #include "Localization.h"
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
@@ -82,8 +81,8 @@ QVariantList SkillSlotEditorModel::glyphs() const
         return glyphs;
     for (const SkillGlyph glyph : allCases<SkillGlyph>()) {
         const bool selected = glyph == shortcut->resolvedGlyph();
-        glyphs << QVariantMap{{"glyph", toRawValue(glyph)}, {"name", accessibilityName(glyph)},
-            {"selected", selected}, {"value", ChoiceCardStyle::accessibleValue(selected)}};
+        glyphs << QVariantMap{
+            {"glyph", toRawValue(glyph)}, {"name", accessibilityName(glyph)}, {"selected", selected}};
     }
     return glyphs;
 }

@@ -29,7 +29,7 @@ class SkillSlotEditorModel : public QObject {
     // One map per saved shortcut in the user's order, {id, title, enabled};
     // with nothing saved only a disabled "No shortcuts yet".
     Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY changed)
-    // Sixteen maps {glyph, name, selected, value} while the slot holds a shortcut, else none.
+    // Sixteen maps {glyph, name, selected} while the slot holds a shortcut, else none.
     Q_PROPERTY(QVariantList glyphs READ glyphs NOTIFY changed)
     Q_PROPERTY(bool canMoveLeft READ canMoveLeft NOTIFY changed)
     Q_PROPERTY(bool canMoveRight READ canMoveRight NOTIFY changed)

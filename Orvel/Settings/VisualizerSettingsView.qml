@@ -21,9 +21,6 @@ SkinCard {
     function write(field, value) {
         Preferences.setVisualizerField(field, value);
     }
-    function stateText(selected) {
-        return Design.localized(selected ? "Selected" : "Not selected");
-    }
 
     padding: 22
 
@@ -137,7 +134,8 @@ SkinCard {
                     Layout.preferredWidth: 10
                     text: modelData.title
                     Accessible.name: modelData.title
-                    Accessible.description: page.stateText(modelData.selected)
+                    ReaderState.kind: ReaderState.Choice
+                    ReaderState.checked: modelData.selected
                     onClicked: page.write("style", modelData.style)
 
                     contentItem: SkinFill {
@@ -207,7 +205,8 @@ SkinCard {
                         Layout.preferredWidth: 10
                         text: modelData.title
                         Accessible.name: modelData.title
-                        Accessible.description: page.stateText(modelData.selected)
+                        ReaderState.kind: ReaderState.Choice
+                        ReaderState.checked: modelData.selected
                         onClicked: page.write("palette", modelData.palette)
 
                         contentItem: Column {

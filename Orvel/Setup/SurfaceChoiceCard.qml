@@ -21,21 +21,14 @@ PressFeedbackStyle {
         compact: card.compact
         isOn: card.isOn
     }
-    readonly property string accessibleValue: style.accessibleValue
     readonly property string accessibleHint: style.accessibleHint
 
     implicitWidth: 280
     cornerRadius: Radius.medium
     text: style.title
-    Accessible.role: Accessible.Button
     Accessible.name: style.title
-    // The state is the button's checked state; the description is the hint
-    // alone. The button resets the checked state to its own (never checked)
-    // when accessibility starts: follow isOn again.
-    Accessible.checkable: true
-    Accessible.checked: isOn
-    Accessible.onCheckedChanged: if (Accessible.checked !== isOn) Accessible.checked = Qt.binding(() => card.isOn)
-    Accessible.onCheckableChanged: if (!Accessible.checkable) Accessible.checkable = true
+    ReaderState.kind: ReaderState.OnOff
+    ReaderState.checked: isOn
     Accessible.description: accessibleHint
 
     onClicked: card.toggled(!card.isOn)

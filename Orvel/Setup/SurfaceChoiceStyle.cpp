@@ -81,11 +81,6 @@ QString SurfaceChoiceStyle::stateText() const
     return localized(stateText(m_on));
 }
 
-QString SurfaceChoiceStyle::accessibleValue() const
-{
-    return localized(accessibleValue(m_on));
-}
-
 QString SurfaceChoiceStyle::accessibleHint() const
 {
     return localized(QStringLiteral("Click to enable or disable this panel."));

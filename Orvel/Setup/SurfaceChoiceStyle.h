@@ -25,7 +25,6 @@ class SurfaceChoiceStyle : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
     Q_PROPERTY(QString stateText READ stateText NOTIFY changed)
-    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY changed)
     Q_PROPERTY(QString accessibleHint READ accessibleHint CONSTANT)
     Q_PROPERTY(qreal pickerSpacing READ pickerSpacing NOTIFY changed)
 
@@ -44,10 +43,6 @@ public:
     static QString title(SurfaceKind kind);
     static QString caption(SurfaceKind kind);
     static QString stateText(bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); }
-    static QString accessibleValue(bool on)
-    {
-        return on ? QStringLiteral("Enabled") : QStringLiteral("Disabled");
-    }
     static double pickerSpacing(bool compact) { return compact ? 10 : 14; }
 
     explicit SurfaceChoiceStyle(QObject *parent = nullptr);
@@ -69,7 +64,6 @@ public:
     QString title() const;
     QString caption() const;
     QString stateText() const;
-    QString accessibleValue() const;
     QString accessibleHint() const;
     qreal pickerSpacing() const { return pickerSpacing(m_compact); }
 

@@ -33,6 +33,7 @@ Row {
             label: modelData.label
             size: keys.size
             selected: modelData.action === "keepOpen" && keys.model !== null && keys.model.pinned
+            toggles: modelData.action === "keepOpen"
             onClicked: keys.perform(modelData.action)
         }
     }

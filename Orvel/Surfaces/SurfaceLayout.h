@@ -182,6 +182,12 @@ struct SurfaceLayout {
     static inline const QString returnToTop = QStringLiteral("Return to top");
     static inline const QString customize = QStringLiteral("Customize visualizer and player");
     static QString helpText(bool dragEnabled);
+    // The header's name to a reader: what its Press does, and open, where a
+    // Press has nothing to do and is not offered, what it is.
+    static QString headerName(bool expanded)
+    {
+        return expanded ? QStringLiteral("Top player") : QStringLiteral("Open player");
+    }
     // How far a move action nudges the detached player, y up; nothing for another action.
     static std::optional<Point> nudgeOffset(const QString &action);
 

@@ -463,7 +463,8 @@ Item {
                             objectName: "header"
                             width: surface.rules.headerWidth
                             height: surface.rules.headerHeight
-                            name: Design.localized("Open player")
+                            name: surface.rules.headerName
+                            pressable: !surface.rules.expanded
                             value: surface.rules.title
                             actions: surface.rules.headerActions
                             Accessible.role: Accessible.Button

@@ -132,6 +132,11 @@ QString SurfaceViewModel::helpText() const
     return localized(SurfaceLayout::helpText(m_preferences && m_preferences->dragEnabled()));
 }
 
+QString SurfaceViewModel::headerName() const
+{
+    return localized(SurfaceLayout::headerName(expanded()));
+}
+
 QVariantList SurfaceViewModel::menuItems() const
 {
     const bool atHome = !m_model || !m_model->position();

@@ -63,6 +63,7 @@ class SurfaceViewModel : public QObject {
     // A FontWeight case name.
     Q_PROPERTY(QString titleWeight READ titleWeight NOTIFY changed)
     Q_PROPERTY(QString helpText READ helpText NOTIFY changed)
+    Q_PROPERTY(QString headerName READ headerName NOTIFY changed)
     Q_PROPERTY(QStringList headerActions READ headerActions CONSTANT)
     // The context menu: "Return to top" (disabled at home), "Customize visualizer and player".
     Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY changed)
@@ -115,6 +116,7 @@ public:
     QVariant titleIdentity() const;
     QString titleWeight() const;
     QString helpText() const;
+    QString headerName() const;
     QStringList headerActions() const { return SurfaceLayout::headerActions(); }
     QVariantList menuItems() const;
 

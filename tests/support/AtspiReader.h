@@ -34,9 +34,9 @@ struct Node {
 };
 
 // The states a reader asks after (AT-SPI's numbering).
-enum class State { focusable = 11, focused = 12, showing = 25 };
+enum class State { checked = 4, focusable = 11, focused = 12, showing = 25 };
 // The roles the tests look for.
-enum class Role : uint { dialog = 16, pushButton = 43, notification = 101 };
+enum class Role : uint { dialog = 16, pushButton = 43, radioButton = 44, notification = 101 };
 
 class Reader {
 public:

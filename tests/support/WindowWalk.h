@@ -262,6 +262,100 @@ inline void checkHeard(QQuickWindow *window, QQuickItem *root, const std::string
     }
 }
 
+// The controls that hold a state, each found by its QML type or its name,
+// and where it keeps the state: an on/off control, or one choice of several.
+struct Holder {
+    const char *type; // a QML type, or "" to find it by name
+    const char *name; // its object name, or the name's start with a trailing '*'
+    const char *state; // a property path from the control, "parent." and map keys allowed
+    bool choice;
+    // Whether its owner turns it at once (Spotify's answer turns the player's).
+    bool turnsAtOnce = true;
+};
+inline const Holder holders[] = {
+    {"FunctionButton", "", "isOn", false, false},
+    {"SurfaceChoiceCard", "", "isOn", false},
+    {"", "switch", "parent.isOn", false},
+    {"", "keepOpen", "selected", false},
+    {"ChoiceCard", "", "selected", true},
+    {"SectionRow", "", "selected", true},
+    {"", "card-*", "modelData.selected", true},
+    {"", "scopeButton", "modelData.selected", true},
+    {"", "styleChip", "modelData.selected", true},
+    {"", "paletteChip", "modelData.selected", true},
+    {"", "iconChoice", "modelData.selected", true},
+    {"", "glyph-*", "chosen", true},
+    {"", "segment-*", "chosen", true},
+};
+
+inline const Holder *holderOf(QQuickItem *item)
+{
+    for (const Holder &holder : holders) {
+        if (*holder.type) {
+            for (const QMetaObject *type = item->metaObject(); type; type = type->superClass())
+                if (QString::fromLatin1(type->className()).startsWith(QLatin1String(holder.type) + "_QML"))
+                    return &holder;
+            continue;
+        }
+        const QString name = QString::fromLatin1(holder.name);
+        if (name.endsWith('*') ? item->objectName().startsWith(name.chopped(1)) : item->objectName() == name)
+            return &holder;
+    }
+    return nullptr;
+}
+
+inline bool stateOf(QQuickItem *item, const Holder &holder)
+{
+    QObject *object = item;
+    QVariant value;
+    for (const QString &step : QString::fromLatin1(holder.state).split('.')) {
+        if (step == QLatin1String("parent")) {
+            object = item->parentItem();
+            continue;
+        }
+        value = value.isValid() ? value.toMap().value(step) : object->property(step.toLatin1());
+    }
+    return value.toBool();
+}
+
+// What a reader is told of each on/off control and each choice: a check box
+// or a radio button, checked as it stands from the first moment, never a
+// word; an on/off control's Toggle turns it and its checked state follows.
+inline void checkStates(QQuickWindow *window, QQuickItem *root, const std::string &where)
+{
+    static const QStringList words{"On", "Off", "Selected", "Not selected", "Enabled", "Disabled"};
+    for (QAccessibleInterface *node : AccessibleTree::onVisibleItems(AccessibleTree::shown(window))) {
+        auto *item = qobject_cast<QQuickItem *>(node->object());
+        if (!item || (item != root && !root->isAncestorOf(item)) || !showing(item))
+            continue;
+        const std::string what = where + ", " + describe(item);
+        for (const QAccessible::Text text : {QAccessible::Description, QAccessible::Value})
+            EXPECT_FALSE(words.contains(node->text(text))) << what << " says its state as a word";
+        EXPECT_FALSE(words.contains(nameOf(node))) << what << " is a state's word heard on its own";
+        const Holder *holder = holderOf(item);
+        if (!holder)
+            continue;
+        const bool on = stateOf(item, *holder);
+        EXPECT_EQ(node->role(), holder->choice ? QAccessible::RadioButton : QAccessible::CheckBox)
+            << what << " is told as another kind of control";
+        EXPECT_EQ(node->state().checked, on) << what << " tells another state than its own";
+        QAccessibleActionInterface *actions = node->actionInterface();
+        if (holder->choice || !item->isEnabled() || !actions)
+            continue;
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+            << what << " offers no Toggle";
+        if (!holder->turnsAtOnce)
+            continue;
+        // Turned and back, as a reader's Toggle turns it.
+        for (const bool turned : {!on, on}) {
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(stateOf(item, *holder), turned) << what << ": Toggle did not turn it";
+            EXPECT_EQ(node->state().checked, turned) << what << ": the checked state did not follow";
+        }
+    }
+}
+
 struct Options {
     // Whether a control is pressed by Return, keypad Enter, Space and a
     // reader's Press; by default every button is.
@@ -412,6 +506,7 @@ void walkShown(const Opener &open, const Options &options, const std::string &wh
         return;
     }
     checkHeard(scene.window, sheet ? sheet : scene.window->contentItem(), where);
+    checkStates(scene.window, sheet ? sheet : scene.window->contentItem(), where);
     QList<QPointer<QQuickItem>> controls;
     for (QQuickItem *control : tabRound(scene.window))
         controls << control;

@@ -78,7 +78,9 @@ public:
 
     QStringList actionNames() const override
     {
-        QStringList names{pressAction()};
+        QStringList names;
+        if (item()->pressable())
+            names << pressAction();
         for (const QString &action : item()->actions())
             names << localized(action);
         return names;
@@ -90,7 +92,8 @@ public:
             return;
         // The signal may delete the item; nothing is touched after it.
         if (name == pressAction()) {
-            emit item()->pressed();
+            if (item()->pressable())
+                emit item()->pressed();
             return;
         }
         for (const QString &action : item()->actions()) {
@@ -155,5 +158,13 @@ void AccessibleActionItem::setActions(const QStringList &actions)
     if (actions == m_actions)
         return;
     m_actions = actions;
+    emit actionsChanged();
+}
+
+void AccessibleActionItem::setPressable(bool pressable)
+{
+    if (pressable == m_pressable)
+        return;
+    m_pressable = pressable;
     emit actionsChanged();
 }

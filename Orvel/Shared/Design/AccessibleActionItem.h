@@ -9,7 +9,8 @@
 // are not part of the accessibility tree: it speaks for them. The action
 // names are localisation keys, shown localised; performing one emits
 // `actionTriggered` with its key, pressing emits `pressed`; out of sight or
-// disabled it does neither.
+// disabled it does neither. Where a press would do nothing it is not pressable
+// and offers no Press.
 // Give it an `Accessible.role` in QML so its parent lists it.
 class AccessibleActionItem : public QQuickItem {
     Q_OBJECT
@@ -17,6 +18,7 @@ class AccessibleActionItem : public QQuickItem {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(QStringList actions READ actions WRITE setActions NOTIFY actionsChanged)
+    Q_PROPERTY(bool pressable READ pressable WRITE setPressable NOTIFY actionsChanged)
 
 public:
     explicit AccessibleActionItem(QQuickItem *parent = nullptr);
@@ -27,6 +29,8 @@ public:
     void setValue(const QString &value);
     QStringList actions() const { return m_actions; }
     void setActions(const QStringList &actions);
+    bool pressable() const { return m_pressable; }
+    void setPressable(bool pressable);
 
 signals:
     void nameChanged();
@@ -39,4 +43,5 @@ private:
     QString m_name;
     QString m_value;
     QStringList m_actions;
+    bool m_pressable = true;
 };

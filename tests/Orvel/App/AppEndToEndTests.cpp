@@ -1192,10 +1192,11 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
             *window);
     };
     EXPECT_TRUE(dialogNamed("Add shortcut")) << reader->heard();
-    // The skill slot it offers, as chosen.
+    // The skill slot it offers, chosen as a state and not as a word.
     EXPECT_TRUE(shownWhere(
         [&](const Node &node) {
-            return reader->name(node) == "No slot" && reader->text(node, "Description") == "Selected";
+            return reader->name(node) == "No slot" && reader->has(node, Atspi::State::checked)
+                && reader->text(node, "Description").isEmpty();
         },
         *window))
         << reader->heard();
@@ -1216,7 +1217,9 @@ TEST_F(ReaderOnOpenbox, TheDashboardsTextsAreHeardAndEachGalleryPreviewIsOneButt
     for (const QString name : {"Appearance", "Custom", "Custom color"}) {
         const auto button = [&]() -> std::optional<Node> {
             for (const Node &node : reader->tree(*window))
-                if (reader->role(node) == uint(Atspi::Role::pushButton) && reader->name(node) == name)
+                if (QList{uint(Atspi::Role::pushButton), uint(Atspi::Role::radioButton)}.contains(
+                        reader->role(node))
+                    && reader->name(node) == name)
                     return node;
             return std::nullopt;
         };

@@ -205,8 +205,6 @@ TEST(FunctionButtonStyle, SystemSymbolsForShuffleAndLoopAndRivistasDot)
     EXPECT_TRUE(FunctionButtonStyle::showsDot(rivista, true));
     EXPECT_FALSE(FunctionButtonStyle::showsDot(rivista, false));
     EXPECT_FALSE(FunctionButtonStyle::showsDot(classico, true));
-    EXPECT_EQ(FunctionButtonStyle::accessibilityValue(true), "Enabled");
-    EXPECT_EQ(FunctionButtonStyle::accessibilityValue(false), "Disabled");
 }
 
 TEST_F(ControlsQml, FunctionButtonShowsTheSymbolAndSaysWhetherItIsOn)
@@ -218,7 +216,9 @@ TEST_F(ControlsQml, FunctionButtonShowsTheSymbolAndSaysWhetherItIsOn)
     EXPECT_TRUE(button->property("selected").toBool());
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(button);
     ASSERT_TRUE(access);
-    EXPECT_EQ(access->text(QAccessible::Description), "Enabled");
+    EXPECT_EQ(access->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(access->state().checked);
+    EXPECT_EQ(access->text(QAccessible::Description), "");
     EXPECT_EQ(access->text(QAccessible::Name), "Repeat");
 }
 

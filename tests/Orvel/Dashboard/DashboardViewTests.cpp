@@ -1,5 +1,7 @@
 #include "DashboardFixture.h"
 
+#include <QAccessible>
+
 using namespace DashboardFixture;
 
 TEST_F(Dashboard, SidebarMarksTheSelectedRowAndAClickSelectsAnother)
@@ -14,7 +16,7 @@ TEST_F(Dashboard, SidebarMarksTheSelectedRowAndAClickSelectsAnother)
 
     for (int i = 0; i < sidebar.size(); ++i) {
         EXPECT_DOUBLE_EQ(named(sidebar[i], "sectionTitle")->opacity(), i == 0 ? 1.0 : 0.35);
-        EXPECT_EQ(sidebar[i]->property("accessibleValue").toString(), i == 0 ? "Selected" : "");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(sidebar[i])->state().checked, i == 0);
     }
     QMetaObject::invokeMethod(sidebar[4], "clicked");
     EXPECT_EQ(root.dashboardState().section(), DashboardSection::about);

@@ -40,8 +40,6 @@ TEST(GlyphButtonStyle, OnlyClassicoFillsAndSelectionTintsIt)
     EXPECT_EQ(GlyphButtonStyle::background(rivista, false).opacity, 0);
     EXPECT_EQ(GlyphButtonStyle::foreground(rivista, true), rivista.accent);
     EXPECT_EQ(GlyphButtonStyle::foreground(classico, false), classico.text.withOpacity(0.72));
-    EXPECT_EQ(GlyphButtonStyle::accessibilityValue(false), "");
-    EXPECT_EQ(GlyphButtonStyle::accessibilityValue(true), "Selected");
 }
 
 TEST(GlyphButton, SymbolsAreSemiboldInRivistaAndMediumInClassico)

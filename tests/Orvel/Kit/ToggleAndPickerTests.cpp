@@ -58,8 +58,6 @@ TEST(SkinToggleStyle, RivistaKnobLeftOffRightOnInItsColours)
     EXPECT_EQ(on.track, rivista.text);
     EXPECT_EQ(SkinToggleStyle::animation(true), motionSpring(0.18).animation());
     EXPECT_FALSE(SkinToggleStyle::animation(false).enabled());
-    EXPECT_EQ(SkinToggleStyle::accessibilityValue(true), "On");
-    EXPECT_EQ(SkinToggleStyle::accessibilityValue(false), "Off");
 }
 
 TEST(SkinToggleStyle, ClassicoHighlightsOnWithTheAccentAndSlidesAsAPlatformSwitch)
@@ -145,7 +143,6 @@ TEST(SkinToggle, NeverKeepsItsOwnFlip)
     click(*view, toggle);
     ASSERT_EQ(toggled.count(), 2);
     EXPECT_TRUE(toggle->property("isOn").toBool());
-    EXPECT_EQ(toggle->property("style").value<SkinToggleStyle *>()->accessibilityValue(), "On");
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
 
@@ -211,8 +208,6 @@ TEST(SkinSwatchStyle, DrawsItsOwnSkinWhateverTheEnvironment)
 TEST(ChoiceCardStyle, OneElementNamedByTitleAndDetailAsGiven)
 {
     EXPECT_EQ(ChoiceCardStyle::accessibleName("Peek", "Keys slide out."), "Peek, Keys slide out.");
-    EXPECT_EQ(ChoiceCardStyle::accessibleValue(true), "Selected");
-    EXPECT_EQ(ChoiceCardStyle::accessibleValue(false), "Not selected");
     EXPECT_EQ(ChoiceCardStyle::padding(true), 12);
     EXPECT_EQ(ChoiceCardStyle::padding(false), 14);
 }
@@ -224,7 +219,6 @@ TEST(SkinPickerStyle, RivistaFirstWithTheirTexts)
     EXPECT_EQ(cards[0].skin, Skin::rivista);
     EXPECT_EQ(cards[0].accessibleName, "Rivista, Type over glass tinted by the cover.");
     EXPECT_FALSE(cards[0].selected);
-    EXPECT_EQ(cards[0].accessibleValue, "Not selected");
     EXPECT_EQ(cards[1].skin, Skin::classico);
     EXPECT_EQ(cards[1].detail, "Solid black panels and classic controls.");
     EXPECT_TRUE(cards[1].selected);

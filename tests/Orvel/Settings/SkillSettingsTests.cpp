@@ -195,7 +195,6 @@ TEST_F(SkillSettings, TheSelectedIconIsStoredAsTheShortcutsOwn)
     ASSERT_EQ(glyphs.size(), 16);
     EXPECT_EQ(glyphs[1].toMap()["glyph"], "disc");
     EXPECT_TRUE(glyphs[1].toMap()["selected"].toBool());
-    EXPECT_EQ(glyphs[1].toMap()["value"], "Selected");
     EXPECT_EQ(coordinator->shortcuts().at(1).glyph, std::nullopt);
 
     editor.setIcon("disc");

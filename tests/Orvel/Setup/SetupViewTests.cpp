@@ -115,14 +115,14 @@ TEST_F(SetupViews, ACardClickFlipsOnlyItsSwitchAndBothCanReadOff)
          "    isOn: Preferences.sidebarEnabled; onToggled: on => Preferences.sidebarEnabled = on }\n}");
     Preferences &preferences = root.preferences();
     QQuickItem *notch = item("notch"), *sidebar = item("sidebar");
-    EXPECT_EQ(notch->property("accessibleValue").toString(), "Enabled");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notch)->state().checked, true);
     EXPECT_EQ(notch->property("text").toString(), "Top player");
     EXPECT_EQ(notch->property("accessibleHint").toString(), "Click to enable or disable this panel.");
 
     QMetaObject::invokeMethod(notch, "clicked");
     EXPECT_FALSE(preferences.notchEnabled());
     EXPECT_TRUE(preferences.sidebarEnabled());
-    EXPECT_EQ(notch->property("accessibleValue").toString(), "Disabled");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notch)->state().checked, false);
     EXPECT_TRUE(visibleTexts(notch).contains("Off"));
     EXPECT_FALSE(named(notch, "illustration")->property("isOn").toBool());
 
@@ -133,7 +133,7 @@ TEST_F(SetupViews, ACardClickFlipsOnlyItsSwitchAndBothCanReadOff)
 
     QMetaObject::invokeMethod(notch, "clicked");
     EXPECT_TRUE(preferences.notchEnabled());
-    EXPECT_EQ(notch->property("accessibleValue").toString(), "Enabled");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notch)->state().checked, true);
 }
 
 TEST_F(SetupViews, CompactCardsDrawTheReducedPictureAndFullOnesTheRichOne)
@@ -319,7 +319,7 @@ TEST_F(SetupViews, TheSurfacesStepFollowsTheSwitchesAtOnce)
     root.preferences().setProperty("sidebarEnabled", false);
     EXPECT_EQ(item("surfacesHint")->property("text").toString(),
         "Just widgets. You can enable the floating panels later in Preferences.");
-    EXPECT_EQ(item("notchCard")->property("accessibleValue").toString(), "Disabled");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(item("notchCard"))->state().checked, false);
 }
 
 TEST_F(SetupViews, UnderLightEffectsAStepChangeShowsTheNewPageAtOnceAndAtItsTop)
@@ -344,7 +344,7 @@ TEST_F(SetupViews, ACardReportsItsStateAsCheckedApartFromItsHint)
     QQuickItem *notch = view->item();
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(notch);
     ASSERT_TRUE(access);
-    EXPECT_EQ(access->role(), QAccessible::Button);
+    EXPECT_EQ(access->role(), QAccessible::CheckBox);
     EXPECT_EQ(access->text(QAccessible::Name), "Top player");
     EXPECT_EQ(access->text(QAccessible::Description), "Click to enable or disable this panel.");
     EXPECT_TRUE(access->state().checkable);

@@ -144,6 +144,9 @@ TEST_F(Surface, TheHeaderIsOneAccessibleButtonWithNamedMoves)
     EXPECT_EQ(resets, 1);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(panel.isExpanded());
+    // Open, a Press has nothing to do: the header offers none and is named for what it is.
+    EXPECT_EQ(header->text(QAccessible::Name), "Top player");
+    EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
     // Without dragging the moves do nothing and the help only names the action.
     const QPointer<HelpTip> tip = find("header")->findChild<HelpTip *>();
