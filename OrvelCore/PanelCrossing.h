@@ -7,8 +7,9 @@
 // Beside the state, the step keeps one fact of its own, handed in and handed
 // back: `dismissedUnder` (the dismissal hold). Escape or the close control
 // folded the panel with the pointer on it; an entry is then taken but opens
-// nothing until the pointer has left (a leave that stands, a fold, move or
-// look that finds it off the panel, the panel hidden or opened).
+// nothing until the pointer has left (a leave that stands, a fold away from
+// it, a probe or a look that finds it off the panel, also as a full-screen
+// window gives the display back, the panel hidden or opened).
 //
 // The window hands in two more facts that follow its geometry, not the
 // crossings:
@@ -137,7 +138,7 @@ public:
         fold,
         // An entry into a panel dismissed under the pointer: it stays folded.
         keepFolded,
-        // The leave stands: the panel hovers no more, unless the pointer rests where it unfolded from.
+        // The leave stands: the panel hovers no more.
         leave,
     };
 
