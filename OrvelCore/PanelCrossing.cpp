@@ -22,9 +22,16 @@ Step countedEntry(const Known &known)
     return {State::over, Action::open, "entered", true};
 }
 
+// The pointer is on the panel, as far as the state lets it be known.
+bool on(State state, const Known &known)
+{
+    return known.inside && PanelCrossing::seesPointer(state, known.seenEverywhere);
+}
+
 Step entered(State state, const Known &known)
 {
-    const bool unmoved = !known.moved && !known.seenEverywhere;
+    // XWayland tells no move with an entry: the move that follows tells it was the pointer's.
+    const bool unmoved = !known.seenEverywhere;
     switch (state) {
     case State::leaveChecked:
     case State::leaveHeld:
@@ -139,19 +146,81 @@ Step menuEnded(State state, const Known &known)
 
 Step probed(State state, const Known &known)
 {
-    if (known.inside == known.hovered)
-        return stay(state);
-    if (known.inside && known.dismissedUnder)
-        return stay(state);
+    if (!on(state, known)) {
+        // The panel went from under the pointer, which stays where it was seen.
+        const State next = PanelCrossing::seesPointer(state, known.seenEverywhere) ? State::stayed : state;
+        return {
+            next, known.hovered ? Action::fold : Action::nothing, "the panel moved from under the pointer"};
+    }
+    switch (state) {
+    case State::over:
+    case State::leaveChecked:
+    case State::leaveHeld:
+    case State::entryAwaited:
+        if (known.hovered)
+            return {State::over, Action::nothing, "the pointer is on the panel"};
+        break;
+    case State::unseen:
+    case State::stayed:
+    case State::entryUnconfirmed:
+    case State::entryDeferred:
+    case State::leaveStood:
+        if (known.hovered)
+            return stay(state);
+        break;
+    }
+    if (known.dismissedUnder)
+        return {State::over, Action::keepFolded, "the panel is under the pointer"};
     // A panel that folded reopens when the pointer moves into it, not when it moves under the pointer.
-    if (known.inside && known.restsWhereFolded)
+    if (known.restsWhereFolded)
         return {State::entryDeferred, Action::nothing, "the panel came under a resting pointer"};
-    return {state, known.inside ? Action::open : Action::fold};
+    return {State::over, Action::open, "the panel came under the pointer"};
 }
-} // namespace
 
-PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &known)
+Step watched(State state, const Known &known)
 {
+    const bool inside = on(state, known);
+    // Where it unfolded from, the open panel stays open; gone from there, it folds.
+    if (known.expanded && inside)
+        return {state, Action::nothing, "", false, true};
+    if (known.hovered && !inside)
+        return {PanelCrossing::seesPointer(state, known.seenEverywhere) ? State::stayed : state, Action::fold,
+            "the resting pointer left"};
+    return stay(state);
+}
+
+// The dismissal hold after a step: whether the pointer is still on the panel it was dismissed under.
+bool holdAfter(State state, PanelCrossing::Event event, const Known &known, const Step &step)
+{
+    using Event = PanelCrossing::Event;
+    switch (event) {
+    case Event::dismissed:
+        return on(state, known);
+    case Event::hidden:
+        return false;
+    case Event::laidOut:
+        // Opened, or folded away from the pointer: the pointer is off the folded panel, its next entry
+        // counts.
+        return known.dismissedUnder && !known.expanded && known.inside;
+    case Event::dragged:
+    case Event::dropped:
+        return known.dismissedUnder;
+    default:
+        break;
+    }
+    if (!known.dismissedUnder || !known.onScreen)
+        return known.dismissedUnder;
+    // A window coming over the panel is told as a leave with the pointer still there; a full-screen window
+    // taking the display is no leave of the pointer's at all.
+    if (step.action == Action::leave || event == Event::probed || event == Event::watched
+        || event == Event::onScreenChanged)
+        return on(step.next, known);
+    return true;
+}
+
+Step crossingStep(State state, PanelCrossing::Event event, const Known &known)
+{
+    using Event = PanelCrossing::Event;
     switch (event) {
     case Event::entered:
         return entered(state, known);
@@ -169,8 +238,8 @@ PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &k
         return stay(state);
     case Event::hidden:
         // Gone from under the pointer, which stays where it was seen, if it was.
-        return {seesPointer(state, known.seenEverywhere) ? State::stayed : State::unseen, Action::nothing,
-            "hidden"};
+        return {PanelCrossing::seesPointer(state, known.seenEverywhere) ? State::stayed : State::unseen,
+            Action::nothing, "hidden"};
     case Event::laidOut:
         // A held leave only keeps an open panel: folded, the pointer is where it was last seen, and no later
         // entry is taken for the one that undoes the leave.
@@ -191,6 +260,20 @@ PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &k
         return menuEnded(state, known);
     case Event::probed:
         return probed(state, known);
+    case Event::dragged:
+        // Each move tells the hover anew, as the frame follows the pointer or is held at the display's edge.
+        if (known.inside)
+            return {State::over, Action::open, "dragged under the pointer"};
+        return {State::stayed, Action::fold, "dragged from under the pointer"};
+    case Event::dropped:
+        if (on(state, known))
+            return {State::over, Action::open, "dropped under the pointer"};
+        return {PanelCrossing::seesPointer(state, known.seenEverywhere) ? State::stayed : state, Action::fold,
+            "dropped away from the pointer"};
+    case Event::watched:
+        return watched(state, known);
+    case Event::onScreenChanged:
+        return stay(state);
     case Event::coverBegan:
         // The shell came over the panel: a leave held for a resting pointer was the shell's, and the pointer
         // is free to go where the panel cannot see it.
@@ -201,6 +284,26 @@ PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &k
         return stay(state);
     }
     return stay(state);
+}
+
+} // namespace
+
+PanelCrossing::Step PanelCrossing::step(State state, Event event, const Known &known)
+{
+    Step step = crossingStep(state, event, known);
+    // The open panel slid from under a pointer that rests where it unfolded from: it stays hovered while the
+    // pointer is there.
+    if (step.action == Action::leave && known.hovered && known.besideWindow) {
+        step.action = Action::nothing;
+        step.watch = true;
+    }
+    step.dismissedUnder = holdAfter(state, event, known, step);
+    // Dismissed under a pointer that another window now covers: no sign comes as it leaves.
+    if (step.dismissedUnder && step.action == Action::leave && known.onScreen)
+        step.watch = true;
+    if (event == Event::watched && step.dismissedUnder && known.onScreen)
+        step.watch = true;
+    return step;
 }
 
 bool PanelCrossing::seesPointer(State state, bool seenEverywhere)
@@ -246,6 +349,66 @@ const char *PanelCrossing::name(State state)
         return "leave stood";
     case State::entryAwaited:
         return "entry awaited";
+    }
+    return "?";
+}
+
+const char *PanelCrossing::name(Event event)
+{
+    switch (event) {
+    case Event::entered:
+        return "entered";
+    case Event::leaveTold:
+        return "leave told";
+    case Event::looked:
+        return "looked";
+    case Event::moved:
+        return "moved";
+    case Event::dismissed:
+        return "dismissed";
+    case Event::hidden:
+        return "hidden";
+    case Event::laidOut:
+        return "laid out";
+    case Event::menuEnded:
+        return "menu ended";
+    case Event::probed:
+        return "probed";
+    case Event::dragged:
+        return "dragged";
+    case Event::dropped:
+        return "dropped";
+    case Event::watched:
+        return "watched";
+    case Event::onScreenChanged:
+        return "on screen changed";
+    case Event::coverBegan:
+        return "cover began";
+    case Event::coverEnded:
+        return "cover ended";
+    }
+    return "?";
+}
+
+const char *PanelCrossing::name(Action action)
+{
+    switch (action) {
+    case Action::nothing:
+        return "nothing";
+    case Action::hold:
+        return "hold";
+    case Action::look:
+        return "look";
+    case Action::open:
+        return "open";
+    case Action::openAndLook:
+        return "open and look";
+    case Action::fold:
+        return "fold";
+    case Action::keepFolded:
+        return "keep folded";
+    case Action::leave:
+        return "leave";
     }
     return "?";
 }

@@ -240,6 +240,7 @@ void PanelModel::setInteracting(bool active)
         return;
     }
     changeInteraction([](PanelInteraction &i) { i.endInteraction(); });
+    // Re-arms the delay for the hover as the pointer last left it; where the pointer is, is not asked.
     hover(hovered());
 }
 
@@ -255,7 +256,7 @@ void PanelModel::endDrag(bool moved)
 {
     if (!m_isDragging)
         return;
-    const bool inside = pointerInside ? pointerInside() : hovered();
+    const bool inside = onDrop ? onDrop() : hovered();
     if (moved && inside)
         m_settledAfterMove = true;
     qCDebug(lcHover, "endDrag probe inside=%s position=%s", flag(inside), atHome() ? "home" : "detached");

@@ -96,7 +96,8 @@ public:
     std::function<void()> onResetPosition;
     // True when the player moved.
     std::function<bool(double dx, double dy)> onNudge;
-    std::function<bool()> pointerInside;
+    // The drag ends: true when the pointer is on the panel, as its window's crossing rule takes the drop.
+    std::function<bool()> onDrop;
     // Escape or the close control, told before anything is cleared.
     std::function<void()> onDismiss;
 

@@ -123,7 +123,7 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
         if (self)
             self->update(true);
     };
-    model.pointerInside = [self] { return self && self->pointerInside(); };
+    model.onDrop = [self] { return self && self->dropped(); };
     model.onDismiss = [self] {
         if (self)
             self->dismissing();
@@ -164,7 +164,7 @@ SurfaceWindow::SurfaceWindow(SurfaceKind kind, const ScreenGeometry &geometry, c
 SurfaceWindow::~SurfaceWindow()
 {
     m_shrinkTask.cancel();
-    m_restingWatch.cancel();
+    m_pointerWatch.cancel();
     m_leaveCheck.cancel();
     // The model's closures hold this window weakly; the window goes first, while they can still tell.
     m_panel.reset();
@@ -189,9 +189,11 @@ bool SurfaceWindow::pointerInside() const
 {
     // Where the pointer is seen only over windows, it is on none of this one's places unless it is on the
     // window.
-    if (!seesPointer())
-        return false;
-    const Point pointer = m_services.screens->pointer();
+    return seesPointer() && pointerOnPanel(m_services.screens->pointer());
+}
+
+bool SurfaceWindow::pointerOnPanel(Point pointer) const
+{
     return m_panel->covers(pointer) || (countsUnfoldedFrom() && unfoldedFrom().contains(pointer));
 }
 
@@ -234,6 +236,9 @@ PanelCrossing::Known SurfaceWindow::known() const
     known.dismissedUnder = m_heldByDismissal;
     known.restsWhereFolded = restsWhereFolded(pointer);
     known.shellCovers = m_shellCovers;
+    known.inside = pointerOnPanel(pointer);
+    known.besideWindow
+        = countsUnfoldedFrom() && !m_panel->covers(pointer) && unfoldedFrom().contains(pointer);
     return known;
 }
 
@@ -246,12 +251,19 @@ PanelCrossing::Step SurfaceWindow::feed(PanelCrossing::Event event, const PanelC
         m_leaveCheck = {};
     }
     if (step.next != m_crossing) {
-        qCDebug(lcHover, "crossing %s: %s -> %s (%s)", qPrintable(m_panel->title()),
-            PanelCrossing::name(m_crossing), PanelCrossing::name(step.next), step.why);
+        qCDebug(lcHover, "crossing %s: %s -> %s on %s (%s)", qPrintable(m_panel->title()),
+            PanelCrossing::name(m_crossing), PanelCrossing::name(step.next), PanelCrossing::name(event),
+            step.why);
         m_crossing = step.next;
     }
-    if (step.entry)
-        stopWatchingRestingPointer();
+    m_heldByDismissal = step.dismissedUnder;
+    // A look of the watch itself goes on by answering so.
+    if (step.watch && event != PanelCrossing::Event::watched)
+        watchPointer();
+    else if (event != PanelCrossing::Event::watched
+        && (step.entry || step.action == Action::leave || step.action == Action::fold
+            || event == PanelCrossing::Event::dismissed))
+        stopWatchingPointer();
     switch (step.action) {
     case Action::nothing:
         break;
@@ -319,27 +331,10 @@ bool SurfaceWindow::frameJustMoved() const
 
 void SurfaceWindow::leave()
 {
-    const Point pointer = m_services.screens->pointer();
-    PanelModel &model = *m_model;
     // Left by a pointer that moved: coming back is an entry, wherever it lands.
-    if (m_pointerAtFold && *m_pointerAtFold != pointer)
+    if (m_pointerAtFold && *m_pointerAtFold != m_services.screens->pointer())
         m_pointerAtFold.reset();
-    // The open panel slid from under a pointer that rests where it unfolded from.
-    if (countsUnfoldedFrom() && model.hovered() && !m_panel->covers(pointer)
-        && unfoldedFrom().contains(pointer)) {
-        watchRestingPointer();
-        return;
-    }
-    stopWatchingRestingPointer();
-    model.hover(false);
-    // A full-screen window taking the display is no leave of the pointer's, nor is
-    // a window coming over the panel, which X tells as one with the pointer still there.
-    if (m_heldByDismissal && m_panel->isOnScreen()) {
-        if (pointerInside())
-            watchCoveredPointer();
-        else
-            m_heldByDismissal = false;
-    }
+    m_model->hover(false);
 }
 
 void SurfaceWindow::checkLeave()
@@ -363,10 +358,7 @@ void SurfaceWindow::onScreenChanged()
     // Kept off its display by a full-screen window, an open panel is not looked at: no fast polling.
     report();
     // The full-screen window had the pointer's crossings: one that left the panel meanwhile ended its hold.
-    if (m_heldByDismissal && m_panel->isOnScreen() && !pointerInside()) {
-        qCDebug(lcHover, "pointer left %s while it was away", qPrintable(m_panel->title()));
-        m_heldByDismissal = false;
-    }
+    feed(PanelCrossing::Event::onScreenChanged, known());
 }
 
 void SurfaceWindow::pointerMoved()
@@ -381,56 +373,34 @@ void SurfaceWindow::pointerMoved()
 void SurfaceWindow::dismissing()
 {
     // Asked before anything is cleared, so the strip beside the open sidebar still counts.
-    m_heldByDismissal = m_panel->isVisible() && pointerInside();
-    feed(PanelCrossing::Event::dismissed, known());
+    PanelCrossing::Known now = known();
+    now.inside = now.inside && m_panel->isVisible();
+    feed(PanelCrossing::Event::dismissed, now);
 }
 
-void SurfaceWindow::watchPointer(std::function<bool()> look)
+void SurfaceWindow::watchPointer()
 {
-    stopWatchingRestingPointer();
+    if (watchingPointer())
+        return;
+    qCDebug(lcHover, "watching the pointer by %s", qPrintable(m_panel->title()));
     Scheduler &scheduler = *m_services.scheduler;
     const QPointer<SurfaceWindow> self(this);
-    m_restingWatch = scheduler.spawn([&scheduler, self, look = std::move(look)](TaskHandle task) {
-        return followPointer(scheduler, self, task, look);
-    });
-}
-
-void SurfaceWindow::watchRestingPointer()
-{
-    if (watchingRestingPointer())
-        return;
-    qCDebug(lcHover, "resting pointer beside %s", qPrintable(m_panel->title()));
-    // Until it leaves the panel's place.
-    watchPointer([this] {
-        const bool inside = pointerInside();
-        if (m_model->isExpanded() && inside)
-            return true;
-        if (m_model->hovered() && !inside) {
-            qCDebug(lcHover, "resting pointer left %s", qPrintable(m_panel->title()));
-            m_model->hover(false);
-        }
-        return false;
-    });
-}
-
-void SurfaceWindow::watchCoveredPointer()
-{
-    // Until it leaves the covered panel or comes back into its window; kept away, the return asks.
-    watchPointer([this] {
-        if (!m_heldByDismissal || !m_panel->isOnScreen())
+    // Answered by the step: the watch goes on while it asks for it.
+    const auto look = [this] {
+        const TaskHandle running = std::exchange(m_pointerWatch, {});
+        if (!feed(PanelCrossing::Event::watched, known()).watch)
             return false;
-        if (pointerInside())
-            return true;
-        qCDebug(lcHover, "pointer left %s while it was covered", qPrintable(m_panel->title()));
-        m_heldByDismissal = false;
-        return false;
-    });
+        m_pointerWatch = running;
+        return true;
+    };
+    m_pointerWatch = scheduler.spawn(
+        [&scheduler, self, look](TaskHandle task) { return followPointer(scheduler, self, task, look); });
 }
 
-void SurfaceWindow::stopWatchingRestingPointer()
+void SurfaceWindow::stopWatchingPointer()
 {
-    m_restingWatch.cancel();
-    m_restingWatch = {};
+    m_pointerWatch.cancel();
+    m_pointerWatch = {};
 }
 
 void SurfaceWindow::update(bool animated)
@@ -455,19 +425,14 @@ void SurfaceWindow::update(bool animated)
         ? model.geometry().playerFrame(expanded, model.position(), chrome, model.announcing())
         : model.geometry().sidebarFrame(expanded);
     // Noted before the frame changes: a crossing with the pointer still there is the panel's doing.
+    const bool onTarget = target.contains(m_services.screens->pointer());
     if (expanded) {
         m_pointerAtFold.reset();
-        m_heldByDismissal = false;
-    } else {
-        if ((m_lastExpanded || m_pointerAtFold) && target != panel.frame() && !model.isDragging()) {
-            if (seesPointer())
-                m_pointerAtFold = m_services.screens->pointer();
-            else
-                m_pointerAtFold.reset();
-        }
-        // Folded away from the pointer: it is off the panel already, and its next entry counts.
-        if (m_heldByDismissal && !target.contains(m_services.screens->pointer()))
-            m_heldByDismissal = false;
+    } else if ((m_lastExpanded || m_pointerAtFold) && target != panel.frame() && !model.isDragging()) {
+        if (seesPointer())
+            m_pointerAtFold = m_services.screens->pointer();
+        else
+            m_pointerAtFold.reset();
     }
     // Seen only over the app's windows, the pointer on the strip beside the open sidebar is followed by
     // a reach of the sidebar's window there. Folded too: XWayland tells a leave only from the window the
@@ -503,6 +468,7 @@ void SurfaceWindow::update(bool animated)
     report();
     PanelCrossing::Known now = known();
     now.folding = folding;
+    now.inside = onTarget;
     feed(PanelCrossing::Event::laidOut, now);
 }
 
@@ -527,9 +493,8 @@ void SurfaceWindow::show()
 
 void SurfaceWindow::hide()
 {
-    stopWatchingRestingPointer();
+    stopWatchingPointer();
     feed(PanelCrossing::Event::hidden, known());
-    m_heldByDismissal = false;
     m_panel->orderOut();
     m_services.reportPanel(m_model->id(), false);
 }
@@ -547,7 +512,7 @@ void SurfaceWindow::close()
     m_menuObservers.clear();
     m_shrinkTask.cancel();
     m_leaveCheck.cancel();
-    stopWatchingRestingPointer();
+    stopWatchingPointer();
     m_panel->orderOut();
     m_services.reportPanel(m_model->id(), false);
     m_panel->close();
@@ -584,7 +549,9 @@ void SurfaceWindow::dragMoved(Point point)
         size.width, size.height);
     m_model->setPosition(PlayerPosition(proposed, m_model->geometry().visibleFrame));
     update(false);
-    m_model->hover(m_panel->frame().contains(point));
+    PanelCrossing::Known now = known();
+    now.inside = m_panel->frame().contains(point);
+    feed(PanelCrossing::Event::dragged, now);
 }
 
 void SurfaceWindow::storePosition()
@@ -633,11 +600,12 @@ void SurfaceWindow::resetPosition()
 
 void SurfaceWindow::reprobePointer()
 {
-    if (!m_model->pointerInside)
-        return;
-    PanelCrossing::Known now = known();
-    now.inside = m_model->pointerInside();
-    feed(PanelCrossing::Event::probed, now);
+    feed(PanelCrossing::Event::probed, known());
+}
+
+bool SurfaceWindow::dropped()
+{
+    return feed(PanelCrossing::Event::dropped, known()).action == PanelCrossing::Action::open;
 }
 
 void SurfaceWindow::menuBegan()
@@ -655,6 +623,7 @@ void SurfaceWindow::menuEnded()
     if (--m_menuTrackingDepth > 0)
         return;
     feed(PanelCrossing::Event::menuEnded, known());
-    // Ending the interaction re-runs hover, so a panel the pointer left folds after the leave delay.
+    // Ending the interaction re-runs the hover the step left, so a panel the pointer left folds after the
+    // leave delay: the model's timing, not a decision on where the pointer is.
     m_model->setInteracting(false);
 }

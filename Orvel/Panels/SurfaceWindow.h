@@ -103,14 +103,16 @@ public:
     // The place the panel unfolds from: the sidebar's tab, out to the display's
     // edge; the top player's folded frame.
     Rect unfoldedFrom() const;
-    bool watchingRestingPointer() const { return m_restingWatch.isValid() && !m_restingWatch.isFinished(); }
+    // Looking at a pointer no window reports: resting where the open panel unfolded from, or on a panel
+    // dismissed under it that another window covers.
+    bool watchingPointer() const { return m_pointerWatch.isValid() && !m_pointerWatch.isFinished(); }
 
     // Where the pointer stands with the panel, as its crossings and moves tell it (PanelCrossing).
     using Crossing = PanelCrossing::State;
     Crossing crossing() const { return m_crossing; }
 
 private:
-    // The shell began or stopped covering the screen (an overview, a lock screen, a shell dialog).
+    // The shell began or stopped covering the screen (an overview, a lock screen).
     void shellCovered(bool covers);
     Preferences &preferences() const { return *m_services.preferences; }
     // Where the header's top edge is: the bottom 38 points of a player that opens upward.
@@ -128,12 +130,16 @@ private:
     void report();
     // What the window knows for the crossing rule now.
     PanelCrossing::Known known() const;
-    // Every sign of the pointer goes through the crossing rule here: the window carries out its step, and
-    // the hover log names each change of state.
+    // Every sign of the pointer goes through the crossing rule here (crossings, moves, looks, drags, the
+    // drop, probes, the shell's cover, the display taken), and so does the dismissal hold: the window
+    // carries out its step, and the hover log names each change of state.
     PanelCrossing::Step feed(PanelCrossing::Event event, const PanelCrossing::Known &known);
     void pointerCrossed(bool inside);
-    // The leave stands: the panel hovers no more, unless the pointer rests where it unfolded from.
+    // The leave stands: the panel hovers no more.
     void leave();
+    // The drag ended: whether the panel hovers, as the step takes the drop.
+    bool dropped();
+    bool pointerOnPanel(Point pointer) const;
     void checkLeave();
     // No move over the panel for a while: a pointer leaving it would have moved over it first.
     bool pointerResting() const;
@@ -147,10 +153,8 @@ private:
     void dismissing();
     // The panel came under the pointer without the pointer moving since it folded.
     bool restsWhereFolded(Point pointer) const;
-    void watchPointer(std::function<bool()> look);
-    void watchRestingPointer();
-    void watchCoveredPointer();
-    void stopWatchingRestingPointer();
+    void watchPointer();
+    void stopWatchingPointer();
 
     Services m_services;
     std::unique_ptr<PanelModel> m_model;
@@ -164,10 +168,10 @@ private:
     // Where the pointer was at the last frame change of a panel folded since it was open.
     std::optional<Point> m_pointerAtFold;
     Crossing m_crossing = Crossing::unseen;
-    // Dismissed with the pointer on it: nothing opens it until the pointer leaves.
+    // The dismissal hold, as the crossing rule's last step left it.
     bool m_heldByDismissal = false;
     bool m_shellCovers = false;
-    TaskHandle m_restingWatch;
+    TaskHandle m_pointerWatch;
     // The window's frame changes as of the pointer's last move or crossing.
     std::uint64_t m_framesAtPointer = 0;
     // When, on the scheduler, the pointer last moved over the window.

@@ -1,9 +1,23 @@
 #include "PanelCrossing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string_view>
 #include <vector>
+
+std::ostream &operator<<(std::ostream &out, PanelCrossing::State state)
+{
+    return out << PanelCrossing::name(state);
+}
+std::ostream &operator<<(std::ostream &out, PanelCrossing::Event event)
+{
+    return out << PanelCrossing::name(event);
+}
+std::ostream &operator<<(std::ostream &out, PanelCrossing::Action action)
+{
+    return out << PanelCrossing::name(action);
+}
 
 namespace {
 using State = PanelCrossing::State;
@@ -13,25 +27,24 @@ using enum PanelCrossing::State;
 using enum PanelCrossing::Event;
 using enum PanelCrossing::Action;
 
-// What the window knows at a sign, a letter a fact: m moved, s on screen, x expanded, h hovered, r the
-// pointer (where last seen) on the frame or reach, i inside, z resting, f after the panel's own frame, j the
-// frame just moved, d dismissed under the pointer, w resting where it folded, F folding, c the shell covers
-// the screen.
+// What the window knows at a sign, a letter a fact: s on screen, x expanded, h hovered, r the pointer (where
+// last seen) on the frame or reach, i inside, b beside the window where the open panel unfolded from, z
+// resting, f after the panel's own frame, j the frame just moved, w resting where it folded, F folding, c the
+// shell covers the screen. The dismissal hold is the last step's.
 PanelCrossing::Known known(bool x11, std::string_view letters)
 {
     PanelCrossing::Known k;
     k.seenEverywhere = x11;
     for (const char letter : letters) {
-        bool *fact = letter == 'm' ? &k.moved
-            : letter == 's'        ? &k.onScreen
+        bool *fact = letter == 's' ? &k.onScreen
             : letter == 'x'        ? &k.expanded
             : letter == 'h'        ? &k.hovered
             : letter == 'r'        ? &k.reaches
             : letter == 'i'        ? &k.inside
+            : letter == 'b'        ? &k.besideWindow
             : letter == 'z'        ? &k.resting
             : letter == 'f'        ? &k.afterOwnFrame
             : letter == 'j'        ? &k.frameJustMoved
-            : letter == 'd'        ? &k.dismissedUnder
             : letter == 'w'        ? &k.restsWhereFolded
             : letter == 'F'        ? &k.folding
             : letter == 'c'        ? &k.shellCovers
@@ -50,6 +63,8 @@ struct Sign {
     const char *known;
     State next;
     Action action;
+    // After the step: D the dismissal hold, W the pointer watched.
+    std::string_view after = "";
 };
 } // namespace
 
@@ -118,13 +133,13 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
         // XWayland: folded by Escape from under a pointer resting off the folded place, nudged under it, then
         // clicked open; a lone leave later is the compositor's.
         {"XWayland: the player clicked open where it was nudged under the pointer", xwayland, false,
-            {{dismissed, "sxhrzd", over, nothing}, {leaveTold, "szfjw", stayed, leave},
+            {{dismissed, "sxhrzi", over, nothing, "D"}, {leaveTold, "szfjw", stayed, leave},
                 {probed, "srizjw", entryDeferred, nothing}, {entered, "srzfjw", entryDeferred, nothing},
                 {laidOut, "sxrzj", over, open}, {leaveTold, "sxhrzf", leaveHeld, hold}}},
         // Escape folds the panel from under a pointer resting off the folded place, its leave held; coming
         // back is an entry.
         {"Escape folds the panel, a leave held", xwayland, false,
-            {{leaveTold, "sxhrz", leaveHeld, hold}, {dismissed, "sxhrzd", leaveHeld, nothing},
+            {{leaveTold, "sxhrz", leaveHeld, hold}, {dismissed, "sxhrzi", leaveHeld, nothing, "D"},
                 {laidOut, "srzjwF", stayed, nothing}, {leaveTold, "szfjw", stayed, leave},
                 {entered, "srzf", entryUnconfirmed, nothing}, {moved, "sr", over, open}}},
         // A full-screen window takes the panel from under the resting pointer, which goes elsewhere
@@ -158,8 +173,41 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
         {"a leave held, then the shell covers the screen", xwayland, true,
             {{leaveTold, "sxhrzf", leaveHeld, hold}, {coverBegan, "sxhrzc", unseen, leave},
                 {coverEnded, "sxz", unseen, nothing}}},
+        // A nudge or a double-click takes the panel from under the pointer: it folds, and coming back is an
+        // entry.
+        {"XWayland: nudged from under a held leave", xwayland, false,
+            {{leaveTold, "sxhrzf", leaveHeld, hold}, {probed, "sxhz", stayed, fold},
+                {entered, "srz", entryUnconfirmed, nothing}, {moved, "sr", over, open}}},
+        {"XWayland: sent home from under the pointer", xwayland, false,
+            {{probed, "sxh", stayed, fold}, {entered, "srz", entryUnconfirmed, nothing},
+                {moved, "sr", over, open}}},
+        {"X11: sent home from under the pointer, nudged back under it", x11, false,
+            {{probed, "sxh", stayed, fold}, {probed, "sri", over, open}}},
+        // Escape under the pointer; another window comes over the folded panel and goes.
+        {"X11: dismissed under the pointer, covered", x11, false,
+            {{dismissed, "sxhri", over, nothing, "D"}, {laidOut, "sriF", over, nothing, "D"},
+                {probed, "sri", over, keepFolded, "D"}, {leaveTold, "sri", unseen, leave, "DW"},
+                {watched, "sri", unseen, nothing, "DW"}, {entered, "sri", over, keepFolded, "D"},
+                {leaveTold, "s", unseen, leave}, {entered, "sri", over, open}}},
+        {"XWayland: dismissed under the pointer, hidden", xwayland, false,
+            {{dismissed, "sxhri", over, nothing, "D"}, {laidOut, "srziF", over, nothing, "D"},
+                {hidden, "rzi", stayed, nothing}, {entered, "srzi", entryUnconfirmed, nothing},
+                {moved, "sri", over, open}}},
+        {"X11: dismissed under the pointer, which left behind a full-screen window", x11, false,
+            {{dismissed, "sxhri", over, nothing, "D"}, {laidOut, "sriF", over, nothing, "D"},
+                {leaveTold, "ri", unseen, leave, "D"}, {onScreenChanged, "s", unseen, nothing},
+                {entered, "sri", over, open}}},
+        // The sidebar slid from under the pointer resting on the tab's outer half.
+        {"X11: resting where the sidebar unfolded from", x11, true,
+            {{leaveTold, "sxhzib", unseen, nothing, "W"}, {watched, "sxhzib", unseen, nothing, "W"},
+                {watched, "sxh", stayed, fold}}},
+        {"X11: dragged against the display's edge", x11, false,
+            {{dragged, "shri", over, open}, {dragged, "sh", stayed, fold}, {dragged, "sri", over, open},
+                {dropped, "shri", over, open}}},
     };
     std::set<State> reached;
+    std::set<Event> told;
+    std::set<Action> done;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<Sign> signs = row.x11
@@ -171,18 +219,24 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
             signs.push_back({leaveTold, row.x11 ? "sxh" : "sxhr", unseen, leave});
         }
         State state = unseen;
-        bool folded = false;
+        bool folded = false, held = false;
         for (const Sign &sign : signs) {
-            SCOPED_TRACE(testing::Message()
-                << PanelCrossing::name(state) << " + " << int(sign.event) << " " << sign.known);
-            const PanelCrossing::Step step
-                = PanelCrossing::step(state, sign.event, known(row.x11, sign.known));
-            EXPECT_EQ(std::string_view(PanelCrossing::name(step.next)), PanelCrossing::name(sign.next));
-            EXPECT_EQ(int(step.action), int(sign.action));
-            if (step.action == open || step.action == openAndLook || step.action == leave)
-                folded = step.action == leave;
+            SCOPED_TRACE(testing::Message() << state << " + " << sign.event << " " << sign.known);
+            PanelCrossing::Known now = known(row.x11, sign.known);
+            now.dismissedUnder = held;
+            const PanelCrossing::Step step = PanelCrossing::step(state, sign.event, now);
+            EXPECT_EQ(step.next, sign.next);
+            EXPECT_EQ(step.action, sign.action);
+            EXPECT_EQ(step.dismissedUnder, sign.after.find('D') != std::string_view::npos);
+            EXPECT_EQ(step.watch, sign.after.find('W') != std::string_view::npos);
+            if (step.action == open || step.action == openAndLook || step.action == leave
+                || step.action == fold)
+                folded = step.action == leave || step.action == fold;
             state = step.next;
+            held = step.dismissedUnder;
             reached.insert(state);
+            told.insert(sign.event);
+            done.insert(step.action);
             if (&sign == &signs[signs.size() - (row.folds ? 1 : 3)]) {
                 EXPECT_EQ(folded, row.folds);
             }
@@ -190,5 +244,10 @@ TEST(PanelCrossing, AnOpenPanelNeverFoldsUnderAStillPointerAndFoldsOnceThePointe
     }
     for (const State state : {unseen, stayed, entryUnconfirmed, entryDeferred, over, leaveChecked, leaveHeld,
              leaveStood, entryAwaited})
-        EXPECT_TRUE(reached.count(state)) << PanelCrossing::name(state);
+        EXPECT_TRUE(reached.count(state)) << state;
+    for (const Event event : {entered, leaveTold, looked, moved, dismissed, hidden, laidOut, menuEnded,
+             probed, dragged, dropped, watched, onScreenChanged, coverBegan, coverEnded})
+        EXPECT_TRUE(told.count(event)) << event;
+    for (const Action action : {nothing, hold, look, open, openAndLook, fold, keepFolded, leave})
+        EXPECT_TRUE(done.count(action)) << action;
 }

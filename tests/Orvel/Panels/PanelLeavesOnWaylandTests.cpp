@@ -336,10 +336,9 @@ TEST_F(PanelLeavesOnWayland,
         if (cover.hide) {
             ASSERT_TRUE(glide(resting, away));
             cover.hide();
-        }
-        rest(2);
-        EXPECT_EQ(model.isExpanded(), !cover.hide);
-        if (!cover.hide) {
+        } else {
+            rest(2);
+            EXPECT_TRUE(model.isExpanded());
             ASSERT_TRUE(moveOff(resting, away));
         }
         EXPECT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == folded; }));
@@ -375,12 +374,14 @@ TEST_F(PanelLeavesOnWayland, OneOfTheAppsMenusEndingOnThePlayerKeepsItOpenAndOff
         rest(1);
         ASSERT_TRUE(menu.isVisible());
         QTest::keyClick(&menu, Qt::Key_Escape);
-        rest(2);
-        EXPECT_EQ(model.isExpanded(), !off);
-        EXPECT_EQ(folds, off ? 1 : 0);
-        if (!off) {
+        if (off) {
+            EXPECT_TRUE(restUntil([&] { return !model.isExpanded(); }));
+        } else {
+            rest(2);
+            EXPECT_TRUE(model.isExpanded());
             ASSERT_TRUE(glide(resting + QPoint(0, 30), resting));
         }
+        EXPECT_EQ(folds, off ? 1 : 0);
     }
     EXPECT_EQ(opens, 1);
 }

@@ -217,8 +217,12 @@ TEST_F(PanelManagerTest, AStoredPlaceInTheHomeZoneIsKeptThroughRebuildsAsANudgeL
     // Home, then nudged off it: the rebuild its store brings keeps it there.
     model.resetPosition();
     ASSERT_TRUE(model.nudge(12, 0));
+    const std::optional<PlayerPosition> nudged = model.position();
+    ASSERT_TRUE(nudged);
+    EXPECT_GT(nudged->centerX, 0.5);
     world.clock.runUntilIdle();
-    EXPECT_TRUE(model.position());
+    EXPECT_EQ(model.position(), nudged);
+    EXPECT_EQ(SurfaceWindow::storedPosition(world.preferences, "eDP-1"), nudged);
 }
 
 TEST_F(PanelManagerTest, WhenATwinArrivesTheFirstMonitorsWindowsStoreUnderItsNewId)

@@ -93,7 +93,7 @@ TEST_F(Panel, HoverDuringADragOnlyRecordsThePointer)
 
 TEST_F(Panel, APlayerDroppedUnderThePointerStaysFoldedUntilLeftOnce)
 {
-    model.pointerInside = [] { return true; };
+    model.onDrop = [] { return true; };
     model.beginDrag();
     model.endDrag(true);
     advanceTo(1);

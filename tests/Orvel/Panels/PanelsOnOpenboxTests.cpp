@@ -495,7 +495,7 @@ TEST_F(PanelsOnOpenbox, EscapeBesideTheOpenSidebarFoldsItUnderThePointerUntilThe
     const auto *mark = sidebar().content()->findChild<QQuickItem *>(QStringLiteral("wordMark"));
     ASSERT_TRUE(mark && moveTo(mark->mapToGlobal(mark->boundingRect().center()).toPoint()));
     ASSERT_TRUE(xdotool({"click", "1"}) && X11Server::within2s([&] { return window.isActive(); }));
-    ASSERT_TRUE(moveTo(beside) && restUntil([&] { return surface(1).watchingRestingPointer(); }));
+    ASSERT_TRUE(moveTo(beside) && restUntil([&] { return surface(1).watchingPointer(); }));
 
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     ASSERT_TRUE(restUntil([&] { return !model.isExpanded() && window.geometry() == tab; }));

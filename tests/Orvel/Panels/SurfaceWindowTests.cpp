@@ -446,7 +446,7 @@ TEST_F(SurfaceWindowTest, APointerRestingOnTheTabsOuterHalfKeepsTheSidebarOpenUn
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(folds, 0);
     EXPECT_EQ(window->panel().frame(), window->model().geometry().sidebarFrame(true));
-    EXPECT_TRUE(window->watchingRestingPointer());
+    EXPECT_TRUE(window->watchingPointer());
 
     // Along the edge, off the tab's height: the leave delay counts from when it is noticed.
     panel->movePointer({1912, tab.maxY() + 10});
@@ -457,7 +457,7 @@ TEST_F(SurfaceWindowTest, APointerRestingOnTheTabsOuterHalfKeepsTheSidebarOpenUn
     world.clock.advance(3);
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(folds, 1);
-    EXPECT_FALSE(window->watchingRestingPointer());
+    EXPECT_FALSE(window->watchingPointer());
 }
 
 TEST_F(SurfaceWindowTest, AFoldedSidebarReopensWhenThePointerMovesIntoItNotWhenItComesUnderThePointer)
@@ -614,7 +614,7 @@ TEST_F(
         world.clock.advance(3);
         EXPECT_TRUE(window->model().isExpanded());
         EXPECT_EQ(folds, 0);
-        EXPECT_EQ(window->watchingRestingPointer(), !row.xwayland);
+        EXPECT_EQ(window->watchingPointer(), !row.xwayland);
 
         // Down the display's edge, where XWayland still places the pointer on the strip.
         panel->movePointer({row.restingX, tab.midY() - 20});
@@ -625,7 +625,7 @@ TEST_F(
         EXPECT_EQ(window->panel().reach(), reach);
         EXPECT_EQ(opens, 1);
         EXPECT_EQ(folds, 1);
-        EXPECT_FALSE(window->watchingRestingPointer());
+        EXPECT_FALSE(window->watchingPointer());
     }
 }
 
