@@ -190,7 +190,4 @@ TEST_F(WindowWalks, ThePlayerHandedTheKeyboardFromEachWindowRingsItsHeader)
         options.presses = false;
         WindowWalk::walk(scene, options, std::string("the player from ") + from.name);
     }
-    question.reset();
-    playerView.reset();
-    sidebarView.reset();
 }
