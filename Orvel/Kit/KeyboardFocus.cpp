@@ -17,6 +17,21 @@ bool hasKeyboard(QQuickWindow *window)
     return window && QGuiApplication::focusWindow() == window;
 }
 
+// A keyboard command handed the keys to `item` while its window lacked them.
+struct KeyboardGiven : QEvent {
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    explicit KeyboardGiven(QQuickItem *to)
+        : QEvent(type())
+        , item(to)
+    {
+    }
+    QQuickItem *item;
+};
+
 bool inPopup(QQuickItem *item)
 {
     for (; item; item = item->parentItem())
@@ -134,6 +149,13 @@ void KeepsKeyboard::follow(QQuickWindow *window)
 
 bool KeepsKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == KeyboardGiven::type()) {
+        // It takes the keys when they come, ringed, as one that had them when they left.
+        await(nullptr);
+        remember(static_cast<KeyboardGiven *>(event)->item, true);
+        m_away = true;
+        return true;
+    }
     // The user acted meanwhile: the keyboard stays where that leaves it.
     const bool acted = event->type() == QEvent::MouseButtonPress
         || (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat());
@@ -164,14 +186,7 @@ void KeepsKeyboard::focusMoved()
             // Moved on by the user: the control that went no longer takes it back.
             if (focused != m_standIn && focused != m_awaited)
                 await(nullptr);
-            if (m_last != focused) {
-                disconnect(m_lastHidden);
-                m_lastHidden
-                    = connect(focused, &QQuickItem::visibleChanged, this, &KeepsKeyboard::settleLater);
-            }
-            m_last = focused;
-            m_lastArea = focused->mapRectToScene(focused->boundingRect());
-            m_lastRinged = focused->property("visualFocus").toBool();
+            remember(focused, focused->property("visualFocus").toBool());
         }
         return;
     }
@@ -179,6 +194,17 @@ void KeepsKeyboard::focusMoved()
     // shows its new controls only after the old ones went.
     if (!inPopup(focused))
         settleLater();
+}
+
+void KeepsKeyboard::remember(QQuickItem *control, bool ringed)
+{
+    if (m_last != control) {
+        disconnect(m_lastHidden);
+        m_lastHidden = connect(control, &QQuickItem::visibleChanged, this, &KeepsKeyboard::settleLater);
+    }
+    m_last = control;
+    m_lastArea = control->mapRectToScene(control->boundingRect());
+    m_lastRinged = ringed;
 }
 
 void KeepsKeyboard::settleLater()
@@ -256,10 +282,18 @@ void KeyboardFocus::give(QQuickItem *item)
         return;
     // Qt's controls ring the focus that came from Tab, Shift+Tab or a
     // shortcut; one that has the focus already takes the reason alone.
-    if (item->hasActiveFocus() && item->metaObject()->indexOfProperty("focusReason") >= 0)
+    if (item->hasActiveFocus() && item->metaObject()->indexOfProperty("focusReason") >= 0) {
         item->setProperty("focusReason", QVariant::fromValue(Qt::ShortcutFocusReason));
-    else
-        item->forceActiveFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    item->forceActiveFocus(Qt::ShortcutFocusReason);
+    // Its window lacks the keyboard: Qt hands the item the keys only once the
+    // window takes them, for the window's reason, unringed. The window's
+    // KeepsKeyboard rings it then.
+    if (!item->hasActiveFocus() && item->window()) {
+        KeyboardGiven given(item);
+        QCoreApplication::sendEvent(item->window(), &given);
+    }
 }
 
 double ScrollsToFocus::offsetShowing(

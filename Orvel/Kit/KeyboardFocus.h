@@ -36,7 +36,8 @@ public:
 // "Connecting…" while its question is up) takes the keyboard back once it
 // can, unless a key or a click in the window came first. A window
 // the keyboard comes back to (a question in a window of its own answered)
-// rings its control again if it was ringed when the keyboard left.
+// rings its control again if it was ringed when the keyboard left, and rings
+// the control a keyboard command handed the keys to meanwhile ("Show player").
 //     Item { id: screen; KeepsKeyboard { item: screen } }
 class KeepsKeyboard : public QObject {
     Q_OBJECT
@@ -63,6 +64,7 @@ protected:
 private:
     void follow(QQuickWindow *window);
     void focusMoved();
+    void remember(QQuickItem *control, bool ringed);
     void keyboardWindowChanged();
     void settleLater();
     void settle();
@@ -94,7 +96,8 @@ private:
 
 // Hands the keyboard to an item for a keyboard command ("Show player", the
 // end of a step), so its ring shows as after Tab; also to the item that has
-// it already.
+// it already, and to one whose window gets the keyboard only afterwards
+// (from another of our windows): its KeepsKeyboard rings it then.
 class KeyboardFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -89,7 +89,7 @@ void HeaderDragView::mousePressEvent(QMouseEvent *event)
     // The panel became the key window with this press; the keys come here now.
     forceActiveFocus(Qt::MouseFocusReason);
     // Focused already, it gets no new focus: the click still hides the ring.
-    setVisualFocus(false);
+    setFocusReason(Qt::MouseFocusReason);
     m_pressed = true;
     m_moved = false;
     m_start = screenLocation(event);
@@ -157,19 +157,21 @@ void HeaderDragView::finish()
 void HeaderDragView::focusInEvent(QFocusEvent *event)
 {
     QQuickItem::focusInEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    setVisualFocus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-        || reason == Qt::ShortcutFocusReason);
+    setFocusReason(event->reason());
 }
 
 void HeaderDragView::focusOutEvent(QFocusEvent *event)
 {
     QQuickItem::focusOutEvent(event);
-    setVisualFocus(false);
+    setFocusReason(event->reason());
 }
 
-void HeaderDragView::setVisualFocus(bool shown)
+void HeaderDragView::setFocusReason(Qt::FocusReason reason)
 {
+    const bool shown = hasActiveFocus()
+        && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::ShortcutFocusReason);
+    m_focusReason = reason;
     if (m_visualFocus == shown)
         return;
     m_visualFocus = shown;

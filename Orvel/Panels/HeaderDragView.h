@@ -26,6 +26,9 @@ class HeaderDragView : public QQuickItem {
     // It has the focus from the keyboard (Tab or a shortcut), not from a
     // click: the view draws the focus ring then, as for the kit's controls.
     Q_PROPERTY(bool visualFocus READ visualFocus NOTIFY visualFocusChanged)
+    // Why it has the focus, as a kit control tells it; set to a key's reason
+    // while it has the focus (a keyboard command handing it the keys again), it rings.
+    Q_PROPERTY(Qt::FocusReason focusReason READ focusReason WRITE setFocusReason NOTIFY visualFocusChanged)
 
 public:
     static constexpr double dragThreshold = 3.0;
@@ -44,6 +47,8 @@ public:
     void setDragEnabled(bool enabled);
     bool moving() const { return m_moving; }
     bool visualFocus() const { return m_visualFocus; }
+    Qt::FocusReason focusReason() const { return m_focusReason; }
+    void setFocusReason(Qt::FocusReason reason);
 
     // A press becomes a drag once the pointer is this far from where it went down.
     static bool isDrag(Point start, Point now);
@@ -70,7 +75,6 @@ private:
     // A drag step: moving until the pointer rests again.
     void stepped();
     void setMoving(bool moving);
-    void setVisualFocus(bool shown);
     static QCoro::Task<void> restLater(Scheduler &scheduler, QPointer<HeaderDragView> view, TaskHandle self);
 
     QPointer<PanelModel> m_model;
@@ -80,5 +84,6 @@ private:
     Point m_start;
     bool m_moving = false;
     bool m_visualFocus = false;
+    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     TaskHandle m_rest;
 };

@@ -23,9 +23,11 @@
 // once even held down, and so does a reader's Press; a sheet a press opens is walked the same way
 // and gives the keyboard back to its opener when Escape closes it, and so
 // does Orvel's question when a press puts it (answered by Escape and by
-// Return on each button); after each key the keyboard is on a control that
-// shows, enabled and ringed; every control the reader hears has a name, every
-// text on screen is heard as a name, description or value of its own.
+// Return on each button, each press of its opener asking it); a window handed
+// the keyboard by a command has it on the control given, ringed; after each
+// key the keyboard is on a control that shows, enabled and ringed; every
+// control the reader hears has a name, every text on screen is heard as a
+// name, description or value of its own.
 //
 // Pressing changes a window: the next control is pressed in the window as
 // the last press left it while that control still shows there, and only
@@ -38,6 +40,9 @@ struct Scene {
     QPointer<QQuickWindow> window;
     // The control whose press opened the sheet walked, if one is.
     QPointer<QQuickItem> opener;
+    // The control a keyboard command handed the keyboard to as the window
+    // was shown ("Show player"): it has it, ringed.
+    QPointer<QQuickItem> given = nullptr;
 };
 using Opener = std::function<Scene()>;
 
@@ -362,10 +367,23 @@ struct Options {
     std::function<bool(QQuickItem *)> pressable = isButton;
     // What shows the press happened: the control's clicked() by default.
     const char *pressedSignal = "clicked()";
+    // The controls whose press puts Orvel's question: each press of one must
+    // put it, and the window must have one.
+    std::function<bool(QQuickItem *)> asks;
+    // Runs the work the app left pending (its clock), as an answer does.
+    std::function<void()> settle;
     // Whether controls are pressed at all; without, only the Tab rounds and
     // what a reader hears are walked (a look's rings, say).
     bool presses = true;
 };
+
+// A button whose label is one of `labels`, whole.
+inline std::function<bool(QQuickItem *)> labelled(const QStringList &labels)
+{
+    return [labels](QQuickItem *item) {
+        return isButton(item) && labels.contains(item->property("text").toString());
+    };
+}
 
 inline const char *keyName(Qt::Key key)
 {
@@ -500,6 +518,12 @@ void walkShown(const Opener &open, const Options &options, const std::string &wh
     // As under a screen reader: controls name themselves only then.
     const AccessibleTree::Reading reading;
     Scene scene = open();
+    if (scene.given) {
+        EXPECT_EQ(scene.window->activeFocusItem(), scene.given.data())
+            << where << ": the keyboard is on " << describe(scene.window->activeFocusItem()) << ", not on "
+            << describe(scene.given);
+        checkFocused(scene.window, where + ", handed the keyboard");
+    }
     QQuickItem *const sheet = popupOf(scene.window->activeFocusItem());
     if (depth > 0 && !sheet) {
         ADD_FAILURE() << where << ": the sheet took no keyboard";
@@ -513,10 +537,10 @@ void walkShown(const Opener &open, const Options &options, const std::string &wh
     if (!options.presses)
         return;
     QPointer<QQuickItem> sheetNow = sheet;
-    // The `index`th control of the round, focused as Tab focuses it.
-    const auto focusControl = [&](qsizetype index) -> QQuickItem * {
+    // The `index`th control of the round, focused as Tab focuses it; `afresh`, in the window shown anew.
+    const auto focusControl = [&](qsizetype index, bool afresh = false) -> QQuickItem * {
         QQuickItem *control = controls.value(index);
-        if (stillThere(scene, control, sheetNow)) {
+        if (!afresh && stillThere(scene, control, sheetNow)) {
             control->forceActiveFocus(Qt::TabFocusReason);
             return control;
         }
@@ -531,14 +555,19 @@ void walkShown(const Opener &open, const Options &options, const std::string &wh
             control->forceActiveFocus(Qt::TabFocusReason);
         return control;
     };
+    if (options.asks && depth == 0 && std::none_of(controls.cbegin(), controls.cend(), options.asks))
+        ADD_FAILURE() << where << ": no control puts the question";
     for (qsizetype index = 0; index < controls.size(); ++index) {
         QPointer<QQuickItem> control = focusControl(index);
         const std::string what = where + ", " + describe(control);
         if (!control || !options.pressable(control))
             continue;
         for (const Qt::Key pressKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-            if (!control || !scene.window || scene.window->activeFocusItem() != control)
-                control = focusControl(index);
+            // An answer changes the app (consent given or refused): each press that asks starts afresh.
+            const bool asker = options.asks && control && options.asks(control);
+            if (!control || !scene.window || scene.window->activeFocusItem() != control
+                || (asker && pressKey != Qt::Key_Return))
+                control = focusControl(index, asker);
             if (!control)
                 break;
             QQuickItem *const before = popupOf(control);
@@ -547,10 +576,18 @@ void walkShown(const Opener &open, const Options &options, const std::string &wh
             const std::string when
                 = what + ", " + keyName(pressKey) + (asked ? ", the question answered" : "");
             EXPECT_EQ(pressed.count(), 1) << when << " did not press it";
-            // The question's opener takes the keyboard back once it can, dimmed meanwhile or not.
-            if (asked && control && control->isEnabled() && showing(control)) {
-                EXPECT_EQ(scene.window->activeFocusItem(), control.data())
-                    << when << ": the keyboard is on " << describe(scene.window->activeFocusItem());
+            EXPECT_TRUE(asked || !asker) << when << " put no question";
+            // The question's opener takes the keyboard back once it can: once the answer's work is
+            // done it shows enabled and has it, unless the answer took it away (a refusal shows "Ask Again").
+            if (asked && control) {
+                if (options.settle)
+                    options.settle();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(control->isEnabled() || !showing(control)) << when << ": the opener stays dimmed";
+                if (showing(control)) {
+                    EXPECT_EQ(scene.window->activeFocusItem(), control.data())
+                        << when << ": the keyboard is on " << describe(scene.window->activeFocusItem());
+                }
             }
             QQuickItem *const after = popupOf(scene.window->activeFocusItem());
             if (after && after != before) {

@@ -1,6 +1,7 @@
 #include "AutomationConsentDialog.h"
 #include "DashboardFixture.h"
 #include "OnboardingFlow.h"
+#include "PanelModel.h"
 #include "WindowWalk.h"
 
 #include <QTest>
@@ -121,10 +122,8 @@ TEST_P(WindowWalks, EveryControlIsReachedRingedPressedAndHeard)
     options.presses = window.skin == Skin::classico;
     // Asking, only the opener of the question: the rest is walked connected.
     if (window.asks)
-        options.pressable = [](QQuickItem *control) {
-            return WindowWalk::isButton(control)
-                && WindowWalk::describe(control).find("'Connect") != std::string::npos;
-        };
+        options.pressable = options.asks = WindowWalk::labelled({"Connect Spotify", "Connect again"});
+    options.settle = [&] { world->clock.runUntilIdle(); };
     WindowWalk::walk([&] { return show(window); }, options, nameOf(window));
     EXPECT_EQ(warnings + world->harness.warnings(), QStringList());
 }
@@ -136,3 +135,59 @@ INSTANTIATE_TEST_SUITE_P(Dashboard, WindowWalks, ::testing::ValuesIn(everyWindow
             name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
         return name;
     });
+
+// "Show player" and the player's link hand the open player's header the
+// keyboard, ringed, from whichever of Orvel's windows had it; the player is
+// then walked from there.
+TEST_F(WindowWalks, ThePlayerHandedTheKeyboardFromEachWindowRingsItsHeader)
+{
+    struct From {
+        const char *name;
+        Window window; // shown first, active
+        bool question = false; // then the question over it
+        bool sidebar = false; // or the sidebar
+    } const rows[] = {{"the dashboard", {DashboardSection::overview}}, {"the setup", {}},
+        {"the question", {DashboardSection::overview}, true},
+        {"the sidebar", {DashboardSection::overview}, false, true}};
+    const ScreenGeometry display(Rect(0, 0, 1512, 982), Rect(0, 0, 1512, 950), 200, 32, 656);
+    std::unique_ptr<PanelModel> player, sidebar;
+    std::unique_ptr<QmlHarness::View> playerView, sidebarView;
+    std::unique_ptr<AutomationConsentBox> question;
+    const auto panel = [&](std::unique_ptr<PanelModel> &model, SurfaceKind kind, QSize size) {
+        model = std::make_unique<PanelModel>(kind, display, world->clock);
+        model->open();
+        return world->harness.view(
+            "import Orvel\nSurfaceView {}", {{"model", QVariant::fromValue(model.get())}}, size);
+    };
+    for (const From &from : rows) {
+        const auto scene = [&]() -> WindowWalk::Scene {
+            question.reset();
+            playerView.reset();
+            sidebarView.reset();
+            QWindow *before = show(from.window).window;
+            playerView = panel(player, SurfaceKind::notch, {620, 270});
+            if (from.sidebar) {
+                sidebarView = panel(sidebar, SurfaceKind::sidebar, {344, 728});
+                before = sidebarView->window();
+            }
+            if (from.question) {
+                question = std::make_unique<AutomationConsentBox>(QStringLiteral("com.spotify.client"));
+                question->show();
+                before = question->windowHandle();
+            }
+            before->requestActivate();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+            // What "Show player" does to the player's window.
+            player->openByKeyboard(true);
+            playerView->window()->requestActivate();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(playerView->window()));
+            QCoreApplication::processEvents();
+            QQuickItem *header = DashboardFixture::named(playerView->item(), QStringLiteral("dragHandle"));
+            EXPECT_TRUE(header);
+            return {playerView->window(), nullptr, header};
+        };
+        WindowWalk::Options options;
+        options.presses = false;
+        WindowWalk::walk(scene, options, std::string("the player from ") + from.name);
+    }
+}

@@ -1,4 +1,5 @@
 #include "HeaderDragView.h"
+#include "KeyboardFocus.h"
 #include "PanelModel.h"
 #include "PanelTestSupport.h"
 #include "QmlHarness.h"
@@ -177,4 +178,7 @@ TEST_F(HeaderDragViewTest, OnlyFocusFromTheKeyboardIsShown)
     handle->forceActiveFocus(Qt::TabFocusReason);
     press();
     EXPECT_FALSE(handle->property("visualFocus").toBool());
+    // Handed the keys again by a keyboard command ("Show player") while it has them.
+    KeyboardFocus::give(handle);
+    EXPECT_TRUE(handle->property("visualFocus").toBool());
 }

@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
+#include "DashboardWindow.h"
 #include "DisplayCatalog.h"
 #include "FloatingPanel.h"
+#include "FocusWalk.h"
 #include "PanelManager.h"
 #include "PanelsOnScreen.h"
 #include "PlaybackCoordinator.h"
@@ -104,7 +106,7 @@ protected:
     {
         return player().content()->findChild<QQuickItem *>(QString::fromLatin1(name));
     }
-    // "Show player" from the tray: the open player has the keyboard, on its header.
+    // "Show player" from the tray: the open player has the keyboard, on its header, ringed.
     void showPlayerFromTheTray()
     {
         root->delegate().perform(AppDelegate::MenuAction::showPlayer);
@@ -115,6 +117,13 @@ protected:
         })) << "open "
             << playerModel().isExpanded() << ", keys in " << inputFocus() << ", the player is "
             << player().window().winId();
+        EXPECT_TRUE(headerRinged()) << "the header has the keyboard without its ring";
+    }
+    bool headerRinged() const
+    {
+        QQuickItem *header = playerItem("dragHandle");
+        QQuickItem *ring = header ? FocusWalk::ringOf(header) : nullptr;
+        return header && header->hasActiveFocus() && ring && ring->isVisible();
     }
     static bool moveTo(QPoint to)
     {
@@ -582,25 +591,37 @@ TEST_F(StandInWindowManagerOnX11, AMappedFullScreenWindowOfAHiddenDesktopLeavesT
     EXPECT_TRUE(X11Server::within2s([&] { return bothAway(white); }));
 }
 
-TEST_F(PanelsOnOpenbox, ShowPlayerGivesThePlayerTheKeyboardAndEscapeGivesItBackToTheWindowThatHadIt)
+TEST_F(PanelsOnOpenbox, ShowPlayerGivesTheHeaderTheKeyboardRingedAndEscapeGivesItBackToTheWindowThatHadIt)
 {
     X11Server::WhiteWindow other;
     ASSERT_NO_FATAL_FAILURE(keyboardInAnotherWindow(other));
-    ASSERT_NO_FATAL_FAILURE(showPlayerFromTheTray());
-    // Open and unmoved once its frame has grown, with the pointer elsewhere.
-    rest(1);
-    const QRect open = player().window().geometry();
-    rest(2);
-    EXPECT_TRUE(playerModel().isExpanded());
-    EXPECT_EQ(player().window().geometry(), open);
+    // From another program's window, then from Orvel's dashboard.
+    for (const bool fromDashboard : {false, true}) {
+        SCOPED_TRACE(fromDashboard);
+        if (fromDashboard) {
+            root->delegate().perform(AppDelegate::MenuAction::openDashboard);
+            ASSERT_TRUE(restUntil([&] { return root->delegate().dashboard()->window()->isActive(); }));
+        }
+        const xcb_window_t before = inputFocus();
+        ASSERT_NO_FATAL_FAILURE(showPlayerFromTheTray());
+        // Open and unmoved once its frame has grown, with the pointer elsewhere.
+        rest(1);
+        const QRect open = player().window().geometry();
+        rest(2);
+        EXPECT_TRUE(playerModel().isExpanded());
+        EXPECT_EQ(player().window().geometry(), open);
+        ASSERT_TRUE(key("Right"));
+        EXPECT_TRUE(restUntil([&] { return player().window().x() > open.x(); }));
+        EXPECT_TRUE(headerRinged()) << "a nudge left the header without its ring";
 
-    ASSERT_TRUE(key("Escape"));
-    EXPECT_TRUE(restUntil([&] {
-        return !playerModel().isExpanded() && player().window().height() < open.height()
-            && inputFocus() == other.id() && X11Desktop::instance()->activeWindow() == other.id();
-    })) << "open "
-        << playerModel().isExpanded() << ", keys in " << inputFocus() << ", not " << other.id();
-    EXPECT_TRUE(X11Server::within2s([&] { return !player().window().isActive(); }));
+        ASSERT_TRUE(key("Escape"));
+        EXPECT_TRUE(restUntil([&] {
+            return !playerModel().isExpanded() && player().window().height() < open.height()
+                && inputFocus() == before && X11Desktop::instance()->activeWindow() == before;
+        })) << "open "
+            << playerModel().isExpanded() << ", keys in " << inputFocus() << ", not " << before;
+        EXPECT_TRUE(X11Server::within2s([&] { return !player().window().isActive(); }));
+    }
 }
 
 TEST_F(PanelsOnOpenbox, APlayerOpenedByTheKeyboardStaysOpenThroughAnArrowKeySeekWithThePointerElsewhere)

@@ -832,7 +832,11 @@ TEST_F(Surface, EachOpenPanelIsWalkedByKeyboardAndReader)
         for (const SurfaceKind kind : {SurfaceKind::notch, SurfaceKind::sidebar}) {
             for (const Skin skin : {Skin::classico, Skin::rivista}) {
                 preferences.setSkin(skin);
-                WindowWalk::walk([&] { return scene(state, kind); }, {},
+                WindowWalk::Options options;
+                if (state.asks)
+                    options.asks = WindowWalk::labelled({"Connect Spotify"});
+                options.settle = [&] { clock.runUntilIdle(); };
+                WindowWalk::walk([&] { return scene(state, kind); }, options,
                     QStringLiteral("%1 %2 %3")
                         .arg(toRawValue(kind), toRawValue(skin), state.name)
                         .toStdString());
