@@ -320,3 +320,24 @@ TEST_F(ControlsQml, ADragHoldsThePanelUntilTheSeekIsConfirmed)
     EXPECT_FALSE(holds[0][0].toBool());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join('\n').toStdString();
 }
+
+// A switch sits in an item of its own, as every kit switch does: a reader walks up from it as from a plain
+// button beside it, and a dimmed one takes no Toggle or Press.
+TEST_F(ControlsQml, AStatefulButtonHasTheParentAPlainOneHasAndADimmedOneTakesNoAction)
+{
+    QQuickItem *root
+        = load("import QtQuick\nimport Orvel\nItem { id: root; width: 200; height: 60\n"
+               "property int clicks: 0\nRow { Item { width: 90; height: 30\n"
+               "FunctionButton { objectName: 'f'; glyph: 'loop'; label: 'Repeat'; enabled: false\n"
+               "onClicked: root.clicks++ } }\n"
+               "Item { width: 90; height: 30; KitButton { objectName: 'k'; text: 'Plain' } } } }");
+    ASSERT_TRUE(root);
+    QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(find("f"));
+    QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(find("k"));
+    ASSERT_TRUE(toggle && plain && plain->parent());
+    EXPECT_EQ(toggle->parent(), plain->parent());
+    EXPECT_TRUE(toggle->state().disabled);
+    for (const QString &action : toggle->actionInterface()->actionNames())
+        toggle->actionInterface()->doAction(action);
+    EXPECT_EQ(root->property("clicks").toInt(), 0);
+}
