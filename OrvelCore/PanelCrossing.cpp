@@ -203,8 +203,10 @@ bool holdAfter(State state, PanelCrossing::Event event, const Known &known, cons
         // counts.
         return known.dismissedUnder && !known.expanded && known.inside;
     case Event::dragged:
-    case Event::dropped:
         return known.dismissedUnder;
+    case Event::dropped:
+        // Dropped away from the pointer (sent home as it landed): the pointer is off the panel.
+        return known.dismissedUnder && on(step.next, known);
     default:
         break;
     }

@@ -46,9 +46,13 @@ public:
     }
     QAccessibleInterface *parent() const override
     {
-        QQuickItem *parentItem = item()->parentItem();
-        if (parentItem && !(item()->window() && parentItem == item()->window()->contentItem()))
-            return QAccessible::queryAccessibleInterface(parentItem);
+        // The nearest item a reader is told of: plain items between have no interface, as Qt's own
+        // controls skip them.
+        const QQuickItem *top = item()->window() ? item()->window()->contentItem() : nullptr;
+        for (QQuickItem *up = item()->parentItem(); up && up != top; up = up->parentItem()) {
+            if (QAccessibleInterface *told = QAccessible::queryAccessibleInterface(up))
+                return told;
+        }
         return item()->window() ? QAccessible::queryAccessibleInterface(item()->window()) : nullptr;
     }
     QAccessibleInterface *child(int) const override { return nullptr; }
