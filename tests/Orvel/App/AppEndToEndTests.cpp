@@ -643,6 +643,46 @@ TEST_F(StatusMenuOnOpenbox, ATrayThatComesAfterOrvelGetsTheOneItemEachTimeItCome
     EXPECT_TRUE(app.isRunning());
 }
 
+// A panel holding both trays (xfce's) may take the X tray's selection before
+// its watcher is on the bus: the item still goes on the bus, as when that
+// panel was up before Orvel.
+TEST_F(StatusMenuOnOpenbox, APanelWhoseXTrayComesBeforeItsWatcherGetsTheItemOnTheBus)
+{
+    const QString service = "org.kde.StatusNotifierWatcher";
+    ASSERT_TRUE(bus.connection().unregisterService(service));
+    FakeSpotify spotify(bus);
+    OrvelProcess app(xEnvironment());
+    ASSERT_TRUE(eventually([&] { return app.log().contains("No system tray"); })) << app.log().toStdString();
+    // The X tray: an owner of the selection that hears the icons' dock requests.
+    struct XTray final : QAbstractNativeEventFilter {
+        xcb_window_t window = 0;
+        int requests = 0;
+        bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+        {
+            const auto *event = static_cast<const xcb_generic_event_t *>(message);
+            if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE
+                && reinterpret_cast<const xcb_client_message_event_t *>(event)->window == window)
+                ++requests;
+            return false;
+        }
+    } tray;
+    xcb_connection_t *c = X11Server::connection();
+    tray.window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, tray.window, X11Server::rootWindow(), -1, -1, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    qApp->installNativeEventFilter(&tray);
+    const auto gone = qScopeGuard([&] {
+        qApp->removeNativeEventFilter(&tray);
+        xcb_destroy_window(c, tray.window);
+        xcb_flush(c);
+    });
+    xcb_set_selection_owner(c, tray.window, X11Server::atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_TRUE(eventually([&] { return tray.requests > 0; })) << "no dock request";
+    ASSERT_TRUE(bus.connection().registerService(service));
+    EXPECT_TRUE(eventually([&] { return itemInPlace(); })) << app.log().toStdString();
+}
+
 // A plain click opens the menu beside the point the host gives, wherever the
 // X server last saw the pointer (under a Wayland compositor, never over the
 // host's panel), and on the display at its edges.

@@ -219,6 +219,20 @@ TEST_F(SkillSettings, TheMenuListsTheShortcutsOrSaysThereAreNone)
     EXPECT_FALSE(none[0].toMap()["enabled"].toBool());
 }
 
+// A shortcut's name broken over lines reads on one line in the slot's menu
+// button and in the menu it opens.
+TEST_F(SkillSettings, AShortcutsNameReadsOnOneLineInTheSlotsMenu)
+{
+    EXPECT_TRUE(
+        coordinator->upsertShortcut(id(0), "Harbour\nLights", "spotify:track:4uLU6hMCjMI75M1A2tKUQC"));
+    SkillBar bar;
+    bar.assign(id(0), 0);
+    preferences.setSkills(bar);
+    editor.setIndex(0);
+    EXPECT_EQ(editor.menuLabel(), "Harbour Lights");
+    EXPECT_EQ(editor.menuItems().at(0).toMap()["title"].toString(), "Harbour Lights");
+}
+
 // The page itself, shown.
 class SkillSettingsPage : public SkillSettings {
 protected:
