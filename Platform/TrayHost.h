@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Scheduler.h"
+
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QObject>
@@ -28,10 +30,16 @@ signals:
 // The session's: a StatusNotifier watcher on the bus with a host registered
 // (what Qt asks before it puts its item on the bus), or an owner of the X
 // screen's _NET_SYSTEM_TRAY_S<n>. Both are heard as they change, never polled.
+// Qt settles once for the process whether its item goes on the bus or into an
+// X tray, and a panel with both (xfce4-panel) may take the X selection before
+// its watcher's name: an X tray alone counts only once it has stood
+// `xTrayGrace` seconds without a watcher's host.
 class DesktopTrayHost final : public TrayHost {
     Q_OBJECT
 public:
-    explicit DesktopTrayHost(QDBusConnection bus, QObject *parent = nullptr);
+    static constexpr double xTrayGrace = 2;
+
+    DesktopTrayHost(QDBusConnection bus, Scheduler &scheduler, QObject *parent = nullptr);
     ~DesktopTrayHost() override;
 
     std::optional<bool> here() const override;
@@ -41,10 +49,15 @@ private slots:
 
 private:
     void answer(int asked, bool registered);
+    void xTrayChanged();
+    friend QCoro::Task<void> waitForTheWatcher(Scheduler &, QPointer<DesktopTrayHost>, TaskHandle);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
     std::optional<bool> m_hostRegistered;
     int m_asked = 0;
     std::unique_ptr<X11Selection> m_xTray; // null off X11
+    Scheduler &m_scheduler;
+    TaskHandle m_graceRunning;
+    bool m_xTrayStood = false;
 };

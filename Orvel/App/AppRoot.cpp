@@ -50,7 +50,7 @@ struct AppRoot::Owned {
     std::unique_ptr<SystemScreens> screens;
     // On a Wayland session: what the shell says of its overview and lock screen.
     std::unique_ptr<DBusShellCover> shellCover;
-    DesktopTrayHost trayHost{QDBusConnection::sessionBus()};
+    DesktopTrayHost trayHost{QDBusConnection::sessionBus(), Scheduler::current()};
 };
 
 std::unique_ptr<AppRoot> AppRoot::production()

@@ -3,6 +3,7 @@
 #include "Localization.h"
 #include "PlaybackCoordinator.h"
 #include "Preferences.h"
+#include "ShownText.h"
 #include "SkillGlyphImage.h"
 #include "Uuid.h"
 
@@ -58,7 +59,7 @@ QString SkillSlotEditorModel::title() const
 QString SkillSlotEditorModel::menuLabel() const
 {
     const auto shortcut = current();
-    return shortcut ? shortcut->title : localized(QStringLiteral("Choose a favorite"));
+    return shortcut ? ShownText::line(shortcut->title) : localized(QStringLiteral("Choose a favorite"));
 }
 
 QVariantList SkillSlotEditorModel::menuItems() const
@@ -66,7 +67,8 @@ QVariantList SkillSlotEditorModel::menuItems() const
     QVariantList items;
     const QList<MusicShortcut> shortcuts = m_player ? m_player->shortcuts() : QList<MusicShortcut>{};
     for (const MusicShortcut &shortcut : shortcuts)
-        items << QVariantMap{{"id", uuidString(shortcut.id)}, {"title", shortcut.title}, {"enabled", true}};
+        items << QVariantMap{
+            {"id", uuidString(shortcut.id)}, {"title", ShownText::line(shortcut.title)}, {"enabled", true}};
     if (items.isEmpty())
         items << QVariantMap{
             {"id", QString()}, {"title", localized(QStringLiteral("No shortcuts yet"))}, {"enabled", false}};

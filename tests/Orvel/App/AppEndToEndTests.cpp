@@ -1,8 +1,10 @@
 #include "AtspiReader.h"
 #include "EnvironmentWriter.h"
+#include "ManualScheduler.h"
 #include "PopupStyle.h"
 #include "QtPrinters.h"
 #include "StatusItem.h"
+#include "TrayHost.h"
 #include "X11Server.h"
 #include "fixtures/FakeSpotify.h"
 #include "fixtures/WaylandTestClient.h"
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTextBoundaryFinder>
 #include <csignal>
 #include <functional>
@@ -645,14 +648,17 @@ TEST_F(StatusMenuOnOpenbox, ATrayThatComesAfterOrvelGetsTheOneItemEachTimeItCome
 
 // A panel holding both trays (xfce's) may take the X tray's selection before
 // its watcher is on the bus: the item still goes on the bus, as when that
-// panel was up before Orvel.
+// panel was up before Orvel, and an X tray alone counts once it has stood.
 TEST_F(StatusMenuOnOpenbox, APanelWhoseXTrayComesBeforeItsWatcherGetsTheItemOnTheBus)
 {
     const QString service = "org.kde.StatusNotifierWatcher";
     ASSERT_TRUE(bus.connection().unregisterService(service));
     FakeSpotify spotify(bus);
     OrvelProcess app(xEnvironment());
-    ASSERT_TRUE(eventually([&] { return app.log().contains("No system tray"); })) << app.log().toStdString();
+    ManualScheduler clock;
+    DesktopTrayHost host(bus.connection(), clock);
+    ASSERT_TRUE(eventually([&] { return app.log().contains("No system tray") && host.here() == false; }))
+        << app.log().toStdString();
     // The X tray: an owner of the selection that hears the icons' dock requests.
     struct XTray final : QAbstractNativeEventFilter {
         xcb_window_t window = 0;
@@ -676,11 +682,19 @@ TEST_F(StatusMenuOnOpenbox, APanelWhoseXTrayComesBeforeItsWatcherGetsTheItemOnTh
         xcb_destroy_window(c, tray.window);
         xcb_flush(c);
     });
+    QSignalSpy told(&host, &TrayHost::changed);
     xcb_set_selection_owner(c, tray.window, X11Server::atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
     xcb_flush(c);
-    EXPECT_TRUE(eventually([&] { return tray.requests > 0; })) << "no dock request";
+    ASSERT_TRUE(eventually([&] { return told.count() > 0; }));
+    clock.advance(DesktopTrayHost::xTrayGrace / 2);
+    EXPECT_FALSE(host.here().has_value()) << "an X tray counted before its panel's watcher could come";
     ASSERT_TRUE(bus.connection().registerService(service));
-    EXPECT_TRUE(eventually([&] { return itemInPlace(); })) << app.log().toStdString();
+    EXPECT_TRUE(eventually([&] { return host.here() == true && itemInPlace(); })) << app.log().toStdString();
+    EXPECT_EQ(tray.requests, 0) << "the item went into the X tray";
+    ASSERT_TRUE(bus.connection().unregisterService(service));
+    ASSERT_TRUE(eventually([&] { return !host.here().has_value(); }));
+    clock.advance(DesktopTrayHost::xTrayGrace / 2);
+    EXPECT_EQ(host.here(), std::optional(true)) << "an X tray alone never counted";
 }
 
 // A plain click opens the menu beside the point the host gives, wherever the
