@@ -532,20 +532,36 @@ TEST_F(Surface, EachPlayerShowsWhatSpotifySaysAndOffersWhatItCanDo)
     EXPECT_EQ(header->text(QAccessible::Value), "");
 }
 
-// A title of 100,000 characters: no text of a panel, folded or open, lays out
-// more of it than a line shows, so the panel opens at a short title's pace.
 // A title and an artist broken over lines read on one line in the open player.
-TEST_F(Surface, NoTextOfAPanelHoldsMoreOfALongTitleThanALineShowsNorALineBreak)
+TEST_F(Surface, TheOpenPlayerDrawsALineBreakAsASpace)
 {
-    const auto track = [&](const QString &title, const QString &artist, bool playing = false) {
-        PlaybackSnapshot snapshot = ::playing("a", playing);
+    const auto drawn = [&](const QString &title, const QString &artist) {
+        PlaybackSnapshot snapshot = playing("a", false);
         snapshot.track->title = title;
-        snapshot.track->artist = snapshot.track->album = artist;
+        snapshot.track->artist = artist;
         publish(snapshot);
         clock.advance(1);
-        return view ? view->grab() : QImage();
+        return view->grab();
     };
+    make().open();
+    for (const Skin skin : {Skin::classico, Skin::rivista}) {
+        SCOPED_TRACE(toRawValue(skin).toStdString());
+        preferences.setSkin(skin);
+        ASSERT_TRUE(show({620, 222}));
+        const QImage spaced = drawn("Harbour Lights", "Mara Lindqvist");
+        EXPECT_EQ(drawn("Harbour\nLights", "Mara\nLindqvist"), spaced);
+        EXPECT_EQ(drawn("Harbour\r\nLights", "Mara" + QString(QChar(0x2028)) + "Lindqvist"), spaced);
+    }
+}
+
+// A title of 100,000 characters: no text of a panel, folded or open, lays out
+// more of it than a line shows, so the panel opens at a short title's pace.
+TEST_F(Surface, NoTextOfAPanelHoldsMoreOfALongTitleThanALineShows)
+{
     const QString words = QStringLiteral("Harbour Lights ").repeated(7'000).left(100'000);
+    PlaybackSnapshot snapshot = playing("a");
+    snapshot.track->title = snapshot.track->artist = snapshot.track->album = words;
+    publish(snapshot);
     const std::function<int(QQuickItem *)> longest = [&](QQuickItem *item) {
         int most = 0;
         for (const char *name : {"text", "displayTitle"})
@@ -559,7 +575,6 @@ TEST_F(Surface, NoTextOfAPanelHoldsMoreOfALongTitleThanALineShowsNorALineBreak)
         for (const Skin skin : {Skin::classico, Skin::rivista}) {
             SCOPED_TRACE(toRawValue(kind).toStdString() + " " + toRawValue(skin).toStdString());
             preferences.setSkin(skin);
-            track(words, words, true);
             PanelModel &panel = make(kind, plain());
             ASSERT_TRUE(show(size));
             EXPECT_LE(longest(view->item()), ShownText::lineCharacters);
@@ -567,11 +582,6 @@ TEST_F(Surface, NoTextOfAPanelHoldsMoreOfALongTitleThanALineShowsNorALineBreak)
             ASSERT_TRUE(show(size));
             ASSERT_TRUE(shown("title"));
             EXPECT_LE(longest(view->item()), ShownText::lineCharacters);
-            if (kind != SurfaceKind::notch)
-                continue;
-            const QImage spaced = track("Harbour Lights", "Mara Lindqvist");
-            EXPECT_EQ(track("Harbour\nLights", "Mara\nLindqvist"), spaced);
-            EXPECT_EQ(track("Harbour\r\nLights", "Mara" + QString(QChar(0x2028)) + "Lindqvist"), spaced);
         }
     }
 }
