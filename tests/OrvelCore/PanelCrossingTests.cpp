@@ -6,17 +6,10 @@
 #include <string_view>
 #include <vector>
 
-std::ostream &operator<<(std::ostream &out, PanelCrossing::State state)
+template<typename Named, typename = decltype(PanelCrossing::name(Named{}))>
+std::ostream &operator<<(std::ostream &out, Named named)
 {
-    return out << PanelCrossing::name(state);
-}
-std::ostream &operator<<(std::ostream &out, PanelCrossing::Event event)
-{
-    return out << PanelCrossing::name(event);
-}
-std::ostream &operator<<(std::ostream &out, PanelCrossing::Action action)
-{
-    return out << PanelCrossing::name(action);
+    return out << PanelCrossing::name(named);
 }
 
 namespace {

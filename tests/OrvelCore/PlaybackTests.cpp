@@ -117,28 +117,20 @@ TEST(TrackCredits, AnEpisodeWithoutArtistShowsItsShowOnTheByline)
 // than a line of any view holds, cut between two characters.
 TEST(TrackCredits, EachLineIsOneLineNoLongerThanAViewShows)
 {
-    const QString ellipsis(QChar(0x2026));
-    const QString thumbs = QString::fromUtf8("👍🏽").repeated(25'000); // 100,000 code units
-    const QString breaks = QStringLiteral("a\rb\r\nc\vd\fe") + QChar(0x85) + "f" + QChar(0x2028) + "g"
-        + QChar(0x2029) + "h\ni";
-    const struct Row {
-        QString text, shown;
-    } rows[] = {
-        {"Harbour\nLights", "Harbour Lights"},
-        {breaks, "a b c d e f g h i"},
-        {"  Two  spaces ", "  Two  spaces "},
-        {QString(ShownText::lineCharacters, 'x'), QString(ShownText::lineCharacters, 'x')},
-        {QString(100'000, 'x'), QString(ShownText::lineCharacters - 1, 'x') + ellipsis},
-        {thumbs, thumbs.left(4 * (ShownText::lineCharacters - 1)) + ellipsis},
-        {QString("x\r\n").repeated(50'000),
-            QString("x ").repeated(ShownText::lineCharacters).left(ShownText::lineCharacters - 1) + ellipsis},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.text.left(20).toStdString());
-        const TrackCredits credits = TrackCredits::of(
-            Track("spotify:track:1", row.text, row.text, row.text, 60, std::nullopt, std::nullopt));
-        EXPECT_EQ(credits, (TrackCredits{row.shown, row.shown, row.shown}));
-    }
+    const int most = ShownText::lineCharacters;
+    const QString cut(QChar(0x2026)),
+        thumbs = QString::fromUtf8("👍🏽").repeated(25'000); // 100,000 code units
+    const std::pair<QString, QString> rows[] = {{"Harbour\nLights", "Harbour Lights"},
+        {QStringLiteral("a\rb\r\nc\vd\fe") + QChar(0x85) + "f" + QChar(0x2028) + "g" + QChar(0x2029) + "h\ni",
+            "a b c d e f g h i"},
+        {"  Two  spaces ", "  Two  spaces "}, {QString(most, 'x'), QString(most, 'x')},
+        {QString(100'000, 'x'), QString(most - 1, 'x') + cut}, {thumbs, thumbs.left(4 * (most - 1)) + cut},
+        {QString("x\r\n").repeated(50'000), QString("x ").repeated(most).left(most - 1) + cut}};
+    for (const auto &[text, shown] : rows)
+        EXPECT_EQ(
+            TrackCredits::of(Track("spotify:track:1", text, text, text, 60, std::nullopt, std::nullopt)),
+            (TrackCredits{shown, shown, shown}))
+            << text.left(20).toStdString();
 }
 
 TEST(PlaybackSnapshot, FileForm)

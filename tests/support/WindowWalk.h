@@ -274,24 +274,15 @@ struct Holder {
     const char *name; // its object name, or the name's start with a trailing '*'
     const char *state; // a property path from the control, "parent." and map keys allowed
     bool choice;
-    // Whether its owner turns it at once (Spotify's answer turns the player's).
-    bool turnsAtOnce = true;
+    bool turnsAtOnce = true; // the player's wait for Spotify's answer
 };
-inline const Holder holders[] = {
-    {"FunctionButton", "", "isOn", false, false},
-    {"SurfaceChoiceCard", "", "isOn", false},
-    {"", "switch", "parent.isOn", false},
-    {"", "keepOpen", "selected", false},
-    {"ChoiceCard", "", "selected", true},
-    {"SectionRow", "", "selected", true},
-    {"", "card-*", "modelData.selected", true},
-    {"", "scopeButton", "modelData.selected", true},
-    {"", "styleChip", "modelData.selected", true},
-    {"", "paletteChip", "modelData.selected", true},
-    {"", "iconChoice", "modelData.selected", true},
-    {"", "glyph-*", "chosen", true},
-    {"", "segment-*", "chosen", true},
-};
+inline const Holder holders[] = {{"FunctionButton", "", "isOn", false, false},
+    {"SurfaceChoiceCard", "", "isOn", false}, {"", "switch", "parent.isOn", false},
+    {"", "keepOpen", "selected", false}, {"ChoiceCard", "", "selected", true},
+    {"SectionRow", "", "selected", true}, {"", "card-*", "modelData.selected", true},
+    {"", "scopeButton", "modelData.selected", true}, {"", "styleChip", "modelData.selected", true},
+    {"", "paletteChip", "modelData.selected", true}, {"", "iconChoice", "modelData.selected", true},
+    {"", "glyph-*", "chosen", true}, {"", "segment-*", "chosen", true}};
 
 inline const Holder *holderOf(QQuickItem *item)
 {
