@@ -360,9 +360,9 @@ struct Options {
     const char *pressedSignal = "clicked()";
     // The controls whose press puts Orvel's question: each press of one must
     // put it, and the window must have one.
-    std::function<bool(QQuickItem *)> asks;
+    std::function<bool(QQuickItem *)> asks = nullptr;
     // Runs the work the app left pending (its clock), as an answer does.
-    std::function<void()> settle;
+    std::function<void()> settle = nullptr;
     // Whether controls are pressed at all; without, only the Tab rounds and
     // what a reader hears are walked (a look's rings, say).
     bool presses = true;
